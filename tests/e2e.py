@@ -2,8 +2,9 @@
 """End-to-end checks of one demonstration program, each run in a fresh folder.
 
   e2e.py run        the exact transcript, status 0, gmon.out left, its histogram
-                    in bins of exactly 4 bytes, the call counts that gprof reads
-                    from it, and sampled time on the programs' functions only
+                    in bins of exactly 4 bytes and holding the run's CPU time,
+                    the call counts that gprof reads from it, and sampled time
+                    on the programs' functions and the counting hook only
   e2e.py full       standard output is /dev/full: every step still runs and the
                     profile is written, but the program says so and exits 1
   e2e.py no-profile gmon.out cannot be written: the profiling runtime says so,
@@ -68,6 +69,13 @@ def run(args, folder: Path, **popen):
                           capture_output="stdout" not in popen, timeout=args.timeout, **popen)
 
 
+def cpu_seconds() -> float:
+    """User and system time of the children that have ended so far."""
+    import resource
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def expected_calls(path):
     """Lines of 'function  called-as-gprof-prints-it  calls-from-main'."""
     table = {}
@@ -78,17 +86,28 @@ def expected_calls(path):
     return table
 
 
+def gprof(args, folder: Path, options: list[str], name: str) -> str:
+    report = subprocess.run([args.gprof] + options + [command(args)[-1], "gmon.mended.out"], cwd=folder,
+                            capture_output=True, text=True, check=True).stdout
+    (folder / name).write_text(report)
+    return report
+
+
 def check_profile(args, folder: Path):
     """The call counts in gprof's call graph, and where its flat profile puts time.
     gprof reads a copy of gmon.out with 64-bit Windows call counts mended."""
     mended, _ = gmonfile.mend((folder / "gmon.out").read_bytes())
     (folder / "gmon.mended.out").write_bytes(mended)
-    report = subprocess.run([args.gprof, "-b", command(args)[-1], "gmon.mended.out"], cwd=folder,
-                            capture_output=True, text=True, check=True).stdout
-    (folder / "gprof.txt").write_text(report)
+    report = gprof(args, folder, ["-b"], "gprof.txt")
     graph = gprofread.call_graph(report)
     expected = expected_calls(args.calls)
     counted = {name for name, entry in graph.items() if entry.called}
+    # main is counted where the C runtime that calls it lies in the profiled
+    # text (a static link): once, from outside the program.
+    if "main" in counted:
+        check(graph["main"].called == "1" and "main" not in graph["main"].callers,
+              f"main: called {graph['main'].called} from {graph['main'].callers}, expected once by the C runtime")
+        counted.discard("main")
     check(counted == set(expected),
           f"call-counted functions are {sorted(counted)}, expected {sorted(expected)}")
     for name, (called, from_main) in expected.items():
@@ -98,15 +117,29 @@ def check_profile(args, folder: Path):
         check(entry.called == called, f"{name}: called {entry.called}, expected {called}")
         check(entry.callers.get("main") == from_main,
               f"{name}: {entry.callers.get('main')} calls from main, expected {from_main}")
-    own = set(expected) | {"main"} | set(args.hook)
-    elsewhere = [f"{entry.name} {entry.self_seconds:.2f} s" for entry in gprofread.flat_profile(report)
-                 if entry.self_seconds > 0 and entry.name not in own]
-    check(not elsewhere, f"sampled time charged outside the program's functions: {', '.join(elsewhere)}")
+    flat = gprofread.flat_profile(report)
+    hook = gprofread.flat_profile(gprof(args, folder, gprofread.hook_options(), "gprof-hook.txt"))
+    own = set(expected) | {"main"}
+    hooks = set(gprofread.HOOK_SYMBOLS)
+    # A sample or two may fall in the C library's start or exit.
+    elsewhere = [entry for entry in flat if entry.self_seconds > 0 and entry.name not in own | hooks]
+    check(sum(entry.self_seconds for entry in elsewhere) <= 0.02,
+          "sampled time charged outside the program's functions and the hook: "
+          + ", ".join(f"{entry.name} {entry.self_seconds:.2f} s" for entry in elsewhere))
+    sampled = {entry.name: entry.self_seconds for entry in flat + hook}
+    total = sum(sampled.values()) or 1.0
+    shares = {"hook": sum(seconds for name, seconds in sampled.items() if name in hooks) / total,
+              "own": sum(seconds for name, seconds in sampled.items() if name in own) / total}
+    for what, share, least in (("the counting hook's symbols", shares["hook"], args.min_hook_share),
+                               ("the program's functions", shares["own"], args.min_own_share)):
+        check(share >= least, f"{what} carry {share:.0%} of the sampled time, expected at least {least:.0%}")
 
 
 def check_run(args):
     folder = fresh(Path(args.workdir))
+    cpu = cpu_seconds() if args.min_covered else 0.0
     result = run(args, folder)
+    cpu = cpu_seconds() - cpu if args.min_covered else 0.0
     check(result.returncode == 0, f"status {result.returncode}, expected 0")
     check(result.stdout == expected_transcript(args),
           f"transcript differs:\n got      {result.stdout!r}\n expected {expected_transcript(args)!r}")
@@ -115,8 +148,13 @@ def check_run(args):
     check(profile.is_file(), "no gmon.out in the working folder")
     if not profile.is_file():
         return
-    width = gmonfile.histogram(profile.read_bytes()).bin_width
-    check(width == 4, f"each histogram bin covers {width:.4f} bytes of program text, expected exactly 4")
+    histogram = gmonfile.histogram(profile.read_bytes())
+    check(histogram.bin_width == 4,
+          f"each histogram bin covers {histogram.bin_width:.4f} bytes of program text, expected exactly 4")
+    if args.min_covered:
+        check(histogram.seconds >= args.min_covered * cpu,
+              f"the histogram holds {histogram.seconds:.2f} s of the run's {cpu:.2f} s of CPU time, "
+              f"expected at least {args.min_covered:.0%} of it")
     check_profile(args, folder)
 
 
@@ -252,9 +290,13 @@ def main():
     parser.add_argument("--crlf", action="store_true", help="standard output writes CR LF")
     parser.add_argument("--calls", help="expected call counts (run, closed-pipe)")
     parser.add_argument("--pointer-size", type=int, default=8, help="of the program's platform (pe)")
-    parser.add_argument("--hook", action="append", default=[],
-                        help="the counting hook's symbol, where it is linked into the program and "
-                             "its time is sampled (run, closed-pipe)")
+    parser.add_argument("--min-covered", type=float, default=0.0,
+                        help="the least share of the run's CPU time that the histogram must hold (run)")
+    parser.add_argument("--min-hook-share", type=float, default=0.0,
+                        help="the least share of the sampled time on the counting hook (run, closed-pipe)")
+    parser.add_argument("--min-own-share", type=float, default=0.0,
+                        help="the least share of the sampled time on the program's functions "
+                             "(run, closed-pipe)")
     parser.add_argument("--gprof", default="gprof")
     parser.add_argument("--until", help="the announcement to wait for (pipe, closed-pipe)")
     parser.add_argument("--objdump", default="objdump", help="(pe)")

@@ -2,14 +2,15 @@
 """Reading gmon.out itself, below gprof: the histogram's header, and the call
 counts that 64-bit MinGW-w64 programs leave for gprof to misread.
 
-  gmonfile.py header GMON   prints the histogram's range, bin count and bin width
+  gmonfile.py header GMON   prints the histogram's range, bin count and bin width,
+                            and the time its samples add up to
   gmonfile.py mend GMON     writes the call counts of a 64-bit Windows profile
                             so that gprof reads them as they were counted
 
 Two layouts occur:
 - glibc writes the tagged format: a 20-byte header starting "gmon", then
   records; the histogram record is tag 0, low pc, high pc (pointer-sized),
-  the bin count, the rate, "seconds" and "s".
+  the bin count, the rate, "seconds" and "s", then the 2-byte bins.
 - MinGW-w64 writes the 4.4BSD one: low pc, high pc, the histogram's size in
   bytes with this header, version 0x51879, the rate, three spare ints; then
   2-byte bins; then the call arcs, each a C struct {size_t frompc; size_t
@@ -35,27 +36,41 @@ class Histogram:
     high_pc: int
     bins: int
     arcs_at: int  # where the BSD format's call arcs start
+    rate: int  # samples per second
+    samples: int  # all the samples in the bins: the time the histogram holds, in ticks of 1/rate s
 
     @property
     def bin_width(self) -> float:
         """Bytes of program text per bin."""
         return (self.high_pc - self.low_pc) / self.bins
 
+    @property
+    def seconds(self) -> float:
+        """The time that the histogram's samples stand for."""
+        return self.samples / self.rate
+
+
+def _samples(data: bytes, at: int, bins: int) -> int:
+    return sum(struct.unpack_from(f"<{bins}H", data, at))
+
 
 def histogram(data: bytes) -> Histogram:
     if data[:4] == b"gmon":
         if data[20] != 0:
             raise ValueError("the first record of this gmon.out is not the histogram")
-        for size, form in ((8, "<QQi"), (4, "<IIi")):
-            if data[21 + 2 * size + 8:21 + 2 * size + 15] == b"seconds":
-                low, high, bins = struct.unpack_from(form, data, 21)
-                return Histogram(True, size, low, high, bins, 0)
-    else:
         for size, form in ((8, "<QQii"), (4, "<IIii")):
-            low, high, histogram_bytes, version = struct.unpack_from(form, data, 0)
+            if data[21 + 2 * size + 8:21 + 2 * size + 15] == b"seconds":
+                low, high, bins, rate = struct.unpack_from(form, data, 21)
+                first = 21 + 2 * size + 8 + 16  # past the dimension's name and abbreviation
+                return Histogram(True, size, low, high, bins, 0, rate, _samples(data, first, bins))
+    else:
+        for size, form in ((8, "<QQiii"), (4, "<IIiii")):
+            low, high, histogram_bytes, version, rate = struct.unpack_from(form, data, 0)
             if version == BSD_VERSION:
-                header = struct.calcsize(form) + 4 * 4  # the rate, three spare ints
-                return Histogram(False, size, low, high, (histogram_bytes - header) // 2, histogram_bytes)
+                header = struct.calcsize(form) + 3 * 4  # three spare ints
+                bins = (histogram_bytes - header) // 2
+                return Histogram(False, size, low, high, bins, histogram_bytes, rate,
+                                 _samples(data, header, bins))
     raise ValueError("not a gmon.out that this reader knows")
 
 
@@ -83,7 +98,8 @@ def main(argv):
     if argv[1] == "header":
         h = histogram(data)
         print(f"{'tagged' if h.tagged else '4.4BSD'} format, {8 * h.pointer_size}-bit addresses: "
-              f"low pc {h.low_pc:#x}, high pc {h.high_pc:#x}, {h.bins} bins of {h.bin_width:.4f} bytes")
+              f"low pc {h.low_pc:#x}, high pc {h.high_pc:#x}, {h.bins} bins of {h.bin_width:.4f} bytes; "
+              f"{h.samples} samples at {h.rate} a second, {h.seconds:.2f} s")
     else:
         mended, changed = mend(data)
         if changed:

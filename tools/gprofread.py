@@ -21,6 +21,18 @@ _RELATIVE = re.compile(
     r"^\s+(?:\d+\.\d+\s+\d+\.\d+\s+)?(?P<count>\d+)(?:/\d+)?\s+(?P<name>\S.*?) \[\d+\]\s*$")
 
 
+# The counting hook's symbols: glibc's (mcount, _mcount on aarch64, and the
+# body __mcount_internal) and MinGW-w64's (_mcount_private, __fentry__, with a
+# leading underscore in 32-bit programs). gprof leaves glibc's out of its
+# report unless they are named, each with -p: hook_options() names them all.
+HOOK_SYMBOLS = ("mcount", "_mcount", "__mcount", "__mcount_internal", "_mcount_private", "__fentry__", "_fentry__")
+
+
+def hook_options() -> list[str]:
+    """gprof's options for a flat profile of the counting hook's symbols alone."""
+    return ["-b", "-p"] + [f"-p{symbol}" for symbol in HOOK_SYMBOLS]
+
+
 @dataclass
 class FlatEntry:
     name: str

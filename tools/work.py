@@ -1,0 +1,112 @@
+"""The work inside each method for the real run, fixed by the generator alone: the four fillings of sortshow's
+array, and for each function the comparisons, exchanges, calls or additions it must do on them."""
+
+from collections.abc import Sequence
+
+from theory import SIZE, VSTUP, fibonacci
+
+# The names of the counts, shared with coverage.py's reading of a counted run.
+CALLS = "calls"
+STEPS = "partition steps"
+COMPARISONS = "comparisons"
+EXCHANGES = "exchanges"
+ONES = "leaves returning 1"
+ZEROS = "leaves returning 0"
+ADDITIONS = "additions"
+
+Work = dict[str, int]  # count name -> units of work
+
+
+def fillings(size: int = SIZE, count: int = 4) -> list[list[int]]:
+    """sortshow's consecutive fillings of its array: rand() / 1000 from the Windows C runtime's generator, a 32-bit
+    linear congruential one that starts at 1. The first is selectsort's, the fourth quicksort's."""
+    state = 1
+    result = []
+    for _ in range(count):
+        values = []
+        for _ in range(size):
+            state = (state * 214013 + 2531011) % 2**32
+            values.append(((state >> 16) & 0x7FFF) // 1000)
+        result.append(values)
+    return result
+
+
+def inversions(values: Sequence[int]) -> int:
+    """The pairs i < j with values[i] > values[j], counted while merge-sorting: the exchanges that any sort of
+    adjacent exchanges (bubble, shaker) must do."""
+    def sort(part: list[int]) -> tuple[list[int], int]:
+        if len(part) < 2:
+            return part, 0
+        middle = len(part) // 2
+        left, left_count = sort(part[:middle])
+        right, right_count = sort(part[middle:])
+        merged, count, i, j = [], left_count + right_count, 0, 0
+        while i < len(left) and j < len(right):
+            if right[j] < left[i]:
+                merged.append(right[j])
+                count += len(left) - i  # right[j] stands before every value left of it still to be merged
+                j += 1
+            else:
+                merged.append(left[i])
+                i += 1
+        return merged + left[i:] + right[j:], count
+
+    return sort(list(values))[1]
+
+
+def quicksort(values: Sequence[int]) -> Work:
+    """quicksort(a, 0, n - 1) on a copy of the values, counted as it runs: its calls, its partition steps (turns of
+    the outer while), every comparison with the bound (the failing last one of each scan too) and its exchanges."""
+    a = list(values)
+    work = {CALLS: 0, STEPS: 0, COMPARISONS: 0, EXCHANGES: 0}
+    pending = [(0, len(a) - 1)]  # the calls still to make; their parts of the array are disjoint, so order is free
+    while pending:
+        levy, pravy = pending.pop()
+        work[CALLS] += 1
+        dolnimez, hornimez, mez = levy, pravy, a[(levy + pravy) // 2]
+        while dolnimez <= hornimez:
+            work[STEPS] += 1
+            work[COMPARISONS] += 1
+            while a[dolnimez] < mez:
+                dolnimez += 1
+                work[COMPARISONS] += 1
+            work[COMPARISONS] += 1
+            while a[hornimez] > mez:
+                hornimez -= 1
+                work[COMPARISONS] += 1
+            if dolnimez <= hornimez:
+                a[dolnimez], a[hornimez] = a[hornimez], a[dolnimez]
+                work[EXCHANGES] += 1
+                dolnimez, hornimez = dolnimez + 1, hornimez - 1
+        if hornimez > levy:
+            pending.append((levy, hornimez))
+        if dolnimez < pravy:
+            pending.append((dolnimez, pravy))
+    return work
+
+
+def recursion(k: int) -> Work:
+    """Fibonacci_rekurzivne(k), k >= 1, as a tree: F(k) leaves return 1, F(k-1) return 0, and each of the
+    F(k+1) - 1 inner calls adds its two children's results."""
+    inner = fibonacci(k + 1) - 1
+    return {CALLS: 2 * inner + 1, ONES: fibonacci(k), ZEROS: fibonacci(k - 1), ADDITIONS: inner}
+
+
+def sortshow(size: int = SIZE) -> dict[str, Work]:
+    """What each sorting method must do on its filling. Shakersort's comparisons depend on where its passes stop,
+    which no formula gives, so only its exchanges are here."""
+    _, bubble, shaker, quick = fillings(size)
+    return {
+        "selectsort": {COMPARISONS: size * (size - 1) // 2, EXCHANGES: size},  # one exchange per outer step
+        "bubblesort": {COMPARISONS: (size - 1) ** 2, EXCHANGES: inversions(bubble)},
+        "shakersort": {EXCHANGES: inversions(shaker)},
+        "quicksort": quicksort(quick),
+    }
+
+
+def seqshow(vstup: int = VSTUP) -> dict[str, Work]:
+    """What each way of computing F(vstup) must do."""
+    return {"Fibonacci_rekurzivne": recursion(vstup), "Fibonacci_iteraci": {ADDITIONS: vstup - 1}}
+
+
+PROGRAMS = {"sortshow": sortshow, "seqshow": seqshow}
