@@ -1,7 +1,10 @@
 """The demo's report on real gprof output kept in fixtures/: good runs of both
-programs, runs of the same sources built the ordinary way (-O2 -pg), runs of a
-build that let GCC turn calls into jumps, and a 32-bit Windows run whose
-counting hook is sampled as symbols without calls."""
+programs, linked dynamically (the counting hook outside the profile) and
+statically with GCC and Clang (the hook inside it, in a flat profile of its
+own where gprof is asked for it by name), runs of the same sources built the
+ordinary way (-O2 -pg), runs of a build that let GCC turn calls into jumps,
+and a 32-bit Windows run whose counting hook is sampled as symbols without
+calls."""
 
 import contextlib
 import io
@@ -32,7 +35,14 @@ def fixture(name):
 
 def summarise(name, program=None, wall=1.0, cpu=1.0, judge=True):
     program = program or name.split("-")[0]
-    return summ.summarise(summ.Run(program, "\nUkazka ...\n", wall, cpu, fixture(name)), judge)
+    hook = FIXTURES / f"{name}.hook.txt"
+    return summ.summarise(summ.Run(program, "\nUkazka ...\n", wall, cpu, fixture(name),
+                                   hook_report=hook.read_text() if hook.is_file() else ""), judge)
+
+
+# The static builds' fixtures and the CPU time that each run took.
+STATIC = {"seqshow-static": 3.18, "seqshow-static-clang": 3.28, "sortshow-static": 0.81,
+          "sortshow-static-clang": 1.75}
 
 
 class FlatProfile(unittest.TestCase):
@@ -43,6 +53,13 @@ class FlatProfile(unittest.TestCase):
         self.assertEqual((rows[0].calls, rows[0].self_seconds), (1, 0.37))
         self.assertAlmostEqual(sum(r.percent for r in rows), 100.0, delta=0.5)
         self.assertEqual(gprofread.sample_period(fixture("sortshow")), 0.01)
+
+    def test_the_hook_named_and_no_time_accumulated(self):
+        rows = {r.name: r.self_seconds for r in gprofread.flat_profile(
+            (FIXTURES / "seqshow-static.hook.txt").read_text())}
+        self.assertEqual(rows, {"__mcount_internal": 2.47, "mcount": 0.49})
+        self.assertEqual(gprofread.flat_profile((FIXTURES / "sortshow-static.hook.txt").read_text()), [])
+        self.assertIn("-p__mcount_internal", gprofread.hook_options())
 
     def test_symbols_without_calls(self):
         rows = {r.name: r for r in gprofread.flat_profile(fixture("seqshow-windows"))}
@@ -83,6 +100,13 @@ class Judgement(unittest.TestCase):
         self.assertEqual(sort.rows[0].per_unit, f"{0.37 / 399960001 * 1e9:.2f} ns per comparison")
         self.assertEqual((seq.others, seq.program_seconds), ([], seq.sampled_seconds))
 
+    def test_static_builds_agree_and_main_counted_by_the_c_runtime_is_no_mismatch(self):
+        for name in STATIC:
+            with self.subTest(name):
+                s = summarise(name, cpu=STATIC[name])
+                self.assertEqual(gprofread.call_graph(s.run.report)["main"].called, "1")
+                self.assertEqual(s.mismatches, [])
+
     def test_lost_calls_are_mismatches(self):
         sort, seq = summarise("sortshow-sibling-calls"), summarise("seqshow-sibling-calls")
         self.assertEqual(sort.mismatches, ["quicksort: the profile counts 1+7245 calls (7246 in all), "
@@ -112,23 +136,66 @@ class Judgement(unittest.TestCase):
 class TimeAccount(unittest.TestCase):
     # (fixture, CPU seconds, what the account must say)
     CASES = [
-        ("seqshow", 2.20, "ns for each of the 331 160 282 counted calls. That is the counting hook"),
-        ("sortshow", 0.57, "within the sampling's uncertainty"),
-        ("sortshow", 0.90, "do not explain it at any plausible cost of the counting hook"),
+        # the hook outside the profiled text: inferred from the counted calls
+        ("seqshow", 2.20, "ns for each of the 331 160 282 counted calls. That is the counting hook (mcount), "
+                          "which this build runs in the C library"),
+        ("sortshow", 0.57, "accounts for all of the CPU time, 0.57 s, within the sampling's uncertainty"),
+        ("sortshow", 0.90, "0.34 s of it is in no sample: start-up"),
+        # the hook inside it: every share is a share of the whole run
+        ("seqshow-static", 3.18, "accounts for all of the CPU time, 3.18 s, within the sampling's uncertainty "
+                                 "(±0.35 s): 0.03 s of it is in no sample, and both agree"),
+        ("seqshow-static", 3.18, "0.19 s in the program's functions, 2.96 s in the counting hook (mcount)"),
+        ("seqshow-static", 3.18, "The counting hook (mcount) ran on each of the 331 160 282 counted calls: 2.96 s, "
+                                 "93.1 % of the CPU time, 8.9 ns per call."),
+        ("seqshow-static-clang", 3.28, "0.34 s in the program's functions, 2.84 s in the counting hook (mcount)"),
+        # more samples than CPU time: agreement, not "0.00 s the profile cannot see"
+        ("sortshow-static", 0.81, "the samples exceed it by 0.01 s, and both agree"),
+        ("sortshow-static-clang", 1.75, "0.02 s of it is in no sample, and both agree"),
     ]
 
-    def test_the_hook_is_named_only_where_the_counted_calls_explain_the_gap(self):
+    def test_account(self):
         for name, cpu, says in self.CASES:
             with self.subTest(name=name, cpu=cpu):
                 s = summarise(name, wall=cpu, cpu=cpu)
                 text = " ".join(summ.account(s))
                 self.assertIn(says, text)
-                self.assertEqual("counting hook (mcount)" in text, name == "seqshow")
                 self.assertIn(f"{s.samples} samples of 0.01 s", text)
+                self.assertNotIn("0.00 s", text)
 
-    def test_hook_cost_per_call(self):
-        s = summarise("seqshow", cpu=2.20)
-        self.assertAlmostEqual(s.hook_ns_per_call, (2.20 - s.sampled_seconds) / 331160282 * 1e9)
+    def test_the_hook_is_inferred_only_where_the_counted_calls_explain_the_gap(self):
+        self.assertAlmostEqual(summarise("seqshow", cpu=2.20).hook_ns_per_call,
+                               (2.20 - 0.34) / 331160282 * 1e9, delta=0.1)
+        self.assertIsNone(summarise("sortshow", cpu=0.90).hook_ns_per_call)  # 14 499 calls cannot take 0.34 s
+        self.assertIsNone(summarise("seqshow-static", cpu=3.18).hook_ns_per_call)  # measured, not inferred
+
+    def test_hook_row_and_shares_of_cpu_time(self):
+        # (fixture, hook seconds, hook's share, recursion's share)
+        for name, seconds, hook_share, own_share in [("seqshow-static", 2.96, 2.96 / 3.18, 0.19 / 3.18),
+                                                      ("seqshow-static-clang", 2.84, 2.84 / 3.28, 0.34 / 3.28)]:
+            with self.subTest(name):
+                s = summarise(name, cpu=STATIC[name])
+                self.assertEqual(sorted(s.hook.symbols), ["__mcount_internal", "mcount"])
+                self.assertAlmostEqual(s.hook.seconds, seconds)
+                self.assertAlmostEqual(s.hook.share, hook_share)
+                self.assertAlmostEqual(s.row("Fibonacci_rekurzivne").share, own_share)
+                self.assertEqual(s.hook.calls, 331160282)
+                self.assertEqual(s.hook.per_call, f"{seconds / 331160282 * 1e9:.1f} ns per call")
+        # 19 samples of the recursion's own code (GCC) are too few for a time per call, 34 (Clang) are not
+        self.assertEqual(summarise("seqshow-static", cpu=3.18).row("Fibonacci_rekurzivne").per_unit,
+                         "too few samples (19)")
+        self.assertEqual(summarise("seqshow-static-clang", cpu=3.28).row("Fibonacci_rekurzivne").per_unit,
+                         "own time 1.0 ns per call")
+
+    def test_too_few_samples_give_no_figure_per_unit(self):
+        s = summarise("sortshow-static-clang", cpu=1.75)
+        self.assertEqual((s.hook.samples, s.hook.per_call), (1, "too few samples (1)"))
+        self.assertEqual(s.row("quicksort").per_unit, "too few samples (0)")
+        self.assertEqual(s.row("bubblesort").per_unit, f"{0.82 / 399960001 * 1e9:.1f} ns per comparison")
+        windows = summarise("seqshow-windows", cpu=1.41)  # MinGW's hook, sampled without naming
+        self.assertEqual((windows.hook.name, windows.hook.seconds), ("_mcount_private", 1.02))
+
+    def test_no_sample_is_a_bound_of_three_periods(self):
+        self.assertEqual(summ.no_sample(0.01), "no sample (< 0.03 s)")
 
     def test_uncertainty_is_the_square_root_of_the_samples(self):
         bubble = summarise("sortshow").row("bubblesort")
@@ -147,24 +214,46 @@ class Renderings(unittest.TestCase):
         for e in theory.sortshow() + theory.seqshow():
             self.assertIn(f"| {e.name} |", text)
         self.assertIn("1+331160280 (331160281 in all)", text)
+        # linked dynamically, the hook runs outside the profile: its time is inferred, never "no sample"
+        self.assertIn("counted calls | | outside the profiled text |  | |", text)
         self.assertIn("Every call count agrees with the theory.", text)
 
     def test_chart_shows_no_zero_times_and_keeps_inside_the_picture(self):
         chart = render_chart.summary_svg(self.sort, self.seq)
-        for name in ["selectsort", "bubblesort", "shakersort", "quicksort", "Fibonacci_rekurzivne",
-                     "Fibonacci_iteraci"]:
+        for name in ["selectsort", "bubblesort", "shakersort", "quicksort", "Fibonacci_", "rekurzivne", "iteraci"]:
             self.assertIn(f">{name}<", chart)
         self.assertNotIn(">generujpole<", chart)  # not a sorting method: a note, not a bar
         self.assertIn("Not a sorting method: generujpole", chart)
-        self.assertIn(">below one sample<", chart)
+        self.assertIn(">no sample<", chart)
+        self.assertIn(">(&lt; 0.03 s)<", chart)
         self.assertNotIn("0.00 s", chart)
-        self.assertIn(">10⁹<", chart)
-        self.assertIn(">331 160 281<", chart)
+        self.assertIn(">331 160 282 runs<", chart)  # the counting hook's bar
         self.assertIn(">399 960 001<", chart)
-        # panels at x 20 and 720; the right one's grid ends 20 px short of the edge
-        self.assertIn('transform="translate(720,110)"', chart)
-        ends = [float(x) for x in re.findall(r'x2="([\d.]+)"', chart.split("translate(720,110)")[1])]
-        self.assertLessEqual(720 + max(ends), 1260)
+        # panels at x 20 and 740; the right one's axis ends 20 px short of the edge
+        self.assertIn('transform="translate(740,110)"', chart)
+        ends = [float(x) for x in re.findall(r'x2="([\d.]+)"', chart.split("translate(740,110)")[1])]
+        self.assertLessEqual(740 + max(ends), 1260)
+        calls = render_chart.seqshow_charts(self.seq)
+        self.assertIn(">10⁹<", calls)
+        self.assertIn(">331 160 281<", calls)
+
+    def test_static_build_draws_the_hook_as_the_biggest_bar_with_its_share_of_cpu_time(self):
+        s = summarise("seqshow-static", cpu=3.18)
+        chart = render_chart.seqshow_charts(s)
+        self.assertIn(">2.96 s<", chart)
+        self.assertIn(">93.1 %<", chart)
+        self.assertIn("share of CPU time", chart)
+        time_panel = chart.split("where the CPU time went")[1]
+        bars = re.findall(r'<rect x="([\d.]+)" y="[\d.]+" width="\d+" height="([\d.]+)"', time_panel)
+        self.assertEqual(max(bars, key=lambda bar: float(bar[1]))[0], "190")  # the second bar, the hook's
+        text = render_markdown.markdown([s])
+        self.assertIn("| the counting hook (mcount), run on each of the 331 160 282 counted calls | | 2.96 | 93.1 % |",
+                      text)
+        self.assertIn("| share of CPU time |", text)
+        graph = render_graph.dot_source(s)
+        self.assertIn("<b>the counting hook (mcount)</b><br/>run on each of the 331 160 282", graph)
+        self.assertIn("2.96 s self, 93.1 % of CPU time", graph)
+        self.assertIn('"Fibonacci_rekurzivne" -> hook', graph)
 
     def test_graph_source(self):
         source = render_graph.dot_source(self.seq)
@@ -172,7 +261,7 @@ class Renderings(unittest.TestCase):
         self.assertIn('"Fibonacci_rekurzivne" -> "Fibonacci_rekurzivne" [label=" 331 160 280"', source)
         self.assertIn('"main" -> "Fibonacci_iteraci" [label=" 1"]', source)
         self.assertIn("theory: 2*F(41)-1 = 331 160 281 calls", source)
-        self.assertIn("below one sample", render_graph.dot_source(self.sort))
+        self.assertIn("no sample (&lt; 0.03 s)", render_graph.dot_source(self.sort))
 
     def test_page_sections_in_order_with_the_theory_and_the_ordinary_build(self):
         page = render_page.page([self.sort, self.seq], self.ordinary, {}, "GNU 12.2.0")
@@ -181,7 +270,7 @@ class Renderings(unittest.TestCase):
             headings = re.findall(r"<h3>(\d)\. ", section)
             self.assertEqual(headings, ["1", "2", "3", "4", "5", "6"])
             self.assertIn("<details>", section)
-            self.assertIn("below one sample", section)
+            self.assertIn("no sample (&lt; 0.03 s)", section)
             self.assertIn("sudo apt-get install graphviz", section)  # no graphs given
         self.assertIn("399 960 001", page)
         self.assertIn("331 160 281", page)
@@ -198,6 +287,8 @@ class Renderings(unittest.TestCase):
         svg = render_graph.graph_svg(self.seq)
         self.assertTrue(svg.startswith("<svg"))
         self.assertIn("331 160 280", svg)
+        # a hook without samples: its label escaped like every other
+        self.assertIn("no sample (&lt; 0.03 s)", render_graph.graph_svg(summarise("sortshow-static", cpu=0.81)))
 
 
 class Main(unittest.TestCase):
@@ -212,7 +303,9 @@ class Main(unittest.TestCase):
             (bin / name).write_text(f"#!/bin/sh\nprintf 'transcript\\n'\ncp '{FIXTURES}/seqshow.gmon.out' gmon.out\n")
             (bin / name).chmod(0o755)
         gprof = bin / "gprof"
-        gprof.write_text(f"#!/bin/sh\ncase \"$2\" in */sortshow) cat '{FIXTURES}/sortshow.gprof.txt';; "
+        # gprof PROGRAM gmon.out with -b alone, or with the hook's symbols named
+        gprof.write_text(f"#!/bin/sh\n[ \"$2\" = -p ] && exit 0\n"
+                         f"case \"$2\" in */sortshow) cat '{FIXTURES}/sortshow.gprof.txt';; "
                          f"*/seqshow) cat '{FIXTURES}/{seqshow_fixture}.gprof.txt';; "
                          f"*/sortshow_ordinary) cat '{FIXTURES}/sortshow-ordinary.gprof.txt';; "
                          f"*) cat '{FIXTURES}/seqshow-ordinary.gprof.txt';; esac\n")

@@ -20,9 +20,9 @@ def _text(x, y, text, size=18, anchor="middle", extra=""):
 
 
 def _bars(out, x0, slot, top, bottom, bars, inside=False):
-    """bars: (name, fraction of the plot's height, label lines above, lines below)."""
+    """bars: (name lines, fraction of the plot's height, label lines above, lines below)."""
     width = slot - 40
-    for i, (name, fraction, above, below) in enumerate(bars):
+    for i, (names, fraction, above, below) in enumerate(bars):
         x = x0 + 20 + i * slot
         h = max(fraction * (bottom - top), 2)
         out.append(f'<rect x="{x}" y="{bottom - h:.1f}" width="{width}" height="{h:.1f}" fill="{BAR}"/>')
@@ -30,48 +30,59 @@ def _bars(out, x0, slot, top, bottom, bars, inside=False):
             out.append(_text(x + width / 2, bottom - h + 28, above[0], 19, extra=' fill="white"'))
             above = []
         for k, line in enumerate(reversed(above)):
-            out.append(_text(x + width / 2, bottom - h - 10 - 22 * k, line, 19 if len(above) == 1 else 16))
-        out.append(_text(x + width / 2, bottom + 28, name, 17, extra=' font-weight="bold"'))
+            out.append(_text(x + width / 2, bottom - h - 10 - 22 * k, line, 19 if k == len(above) - 1 else 16))
+        for k, line in enumerate(names):
+            out.append(_text(x + width / 2, bottom + 28 + 21 * k, line, 17, extra=' font-weight="bold"'))
         for k, line in enumerate(below):
-            out.append(_text(x + width / 2, bottom + 52 + 19 * k, line, 15, extra=' fill="#333"'))
+            out.append(_text(x + width / 2, bottom + 31 + 21 * len(names) + 19 * k, line, 15,
+                             extra=' fill="#333"'))
     out.append(f'<line x1="{x0}" y1="{bottom}" x2="{x0 + len(bars) * slot}" y2="{bottom}" '
                'stroke="black" stroke-width="2"/>')
 
 
-def seconds_label(row: summ.Row, period: float) -> list[str]:
-    if not row.samples:
-        return ["below one sample", f"(< {period:g} s)"]
-    return [f"{row.self_seconds:.2f} s"]
+def time_label(seconds: float, samples: int, share: float, period: float, unseen: str = "") -> list[str]:
+    """Above a time bar: the seconds and the share of the run's time, or no sample."""
+    if unseen and not samples:
+        return unseen.rsplit(" ", 2)[0:1] + [" ".join(unseen.rsplit(" ", 2)[1:])]
+    if not samples:
+        head, tail = summ.no_sample(period).split(" (", 1)
+        return [head, f"({tail}"]
+    return [f"{seconds:.2f} s", f"{summ.percent(share)}"]
 
 
 def sortshow_panel(s: summ.Summary) -> tuple[int, int, list[str]]:
-    width, height, top, bottom = 680, 560, 130, 420
+    width, height, top, bottom, slot = 700, 580, 160, 410, 140
     out = [_text(0, 28, "sortshow: self time per sorting method", 24, "start", ' font-weight="bold"'),
-           _text(0, 56, f"seconds sampled by the profile, {theory.spaced(theory.SIZE)} elements;", 17,
+           _text(0, 56, f"seconds sampled by the profile, {theory.spaced(theory.SIZE)} elements,", 17,
                  "start", ' fill="#333"'),
-           _text(0, 78, "under each method, the work that the theory fixes", 17, "start", ' fill="#333"')]
+           _text(0, 78, f"and each one's {s.share_label};", 17, "start", ' fill="#333"'),
+           _text(0, 100, "under each method, the work that the theory fixes", 17, "start", ' fill="#333"')]
     order = [e.name for e in theory.sortshow()]
     sorts = sorted((row for row in s.rows if row.expected.sorting), key=lambda row: order.index(row.name))
-    longest = max((row.self_seconds for row in sorts), default=0) or 1
+    longest = max([row.self_seconds for row in sorts] + [s.hook.seconds]) or 1
     work = {"comparison": "comparisons", "call": "calls"}
     bars = []
     for row in sorts:
         e = row.expected
-        below = [theory.spaced(e.work), work[e.unit]] if e.work else ["comparisons depend", "on the data"]
-        bars.append((row.name, row.self_seconds / longest, seconds_label(row, s.sample_period), below))
-    _bars(out, 0, 170, top, bottom, bars)
+        below = [theory.spaced(e.work), work[e.unit]] if e.work else ["comparisons", "depend on", "the data"]
+        bars.append(([row.name], row.self_seconds / longest,
+                     time_label(row.self_seconds, row.samples, row.share, s.sample_period), below))
+    hook = s.hook
+    bars.append((["counting", "hook"], hook.seconds / longest,
+                 time_label(hook.seconds, hook.samples, hook.share, s.sample_period, s.hook_unseen),
+                 [f"({hook.name})", f"{theory.spaced(hook.calls)} runs"]))
+    _bars(out, 0, slot, top, bottom, bars)
     for row in s.rows:
         if not row.expected.sorting:
-            time = (f"{row.self_seconds:.2f} s" if row.samples
-                    else f"below one sample (< {s.sample_period:g} s)")
+            time = f"{row.self_seconds:.2f} s" if row.samples else summ.no_sample(s.sample_period)
             out.append(_text(0, height - 34, f"Not a sorting method: {row.name}, {row.expected.theory}:",
                              16, "start", ' fill="#333"'))
             out.append(_text(0, height - 12, f"{time}.", 16, "start", ' fill="#333"'))
     return width, height, out
 
 
-def seqshow_panel(s: summ.Summary) -> tuple[int, int, list[str]]:
-    width, height, top, bottom, axis = 540, 560, 130, 420, 80
+def seqshow_calls_panel(s: summ.Summary) -> tuple[int, int, list[str]]:
+    width, height, top, bottom, axis = 540, 580, 150, 410, 80
     decades = 10  # the axis runs from 1 to 10^10 calls, so the tallest label stays clear of the grid
     out = [_text(0, 28, f"seqshow: calls for F({theory.VSTUP})", 24, "start", ' font-weight="bold"'),
            _text(0, 56, "calls counted by the profile, log scale", 17, "start", ' fill="#333"')]
@@ -84,10 +95,32 @@ def seqshow_panel(s: summ.Summary) -> tuple[int, int, list[str]]:
     for row in s.rows:
         calls = row.total_calls
         e = row.expected
-        formula = e.theory.split(" = ")[0].replace("*", "·")
+        formula = e.theory.split(" = ")[0]
         below = [f"{formula} {e.unit}s"] if " = " in e.theory else [e.theory]
-        bars.append((row.name, log10(calls) / decades if calls > 0 else 0, [theory.spaced(calls)], below))
+        bars.append(([row.name], log10(calls) / decades if calls > 0 else 0, [theory.spaced(calls)], below))
     _bars(out, axis, 230, top, bottom, bars, inside=True)
+    return width, height, out
+
+
+def seqshow_time_panel(s: summ.Summary) -> tuple[int, int, list[str]]:
+    width, height, top, bottom, slot = 520, 580, 160, 410, 170
+    out = [_text(0, 28, "seqshow: where the CPU time went" if s.run.cpu_seconds is not None
+                 else "seqshow: where the time went", 24, "start", ' font-weight="bold"'),
+           _text(0, 56, "seconds sampled by the profile,", 17, "start", ' fill="#333"'),
+           _text(0, 78, f"and each one's {s.share_label};", 17, "start", ' fill="#333"'),
+           _text(0, 100, "under each, how often it ran", 17, "start", ' fill="#333"')]
+    hook = s.hook
+    longest = max([row.self_seconds for row in s.rows] + [hook.seconds]) or 1
+    bars = []
+    for row in s.rows:
+        runs = f"{theory.spaced(row.total_calls)} call{'' if row.total_calls == 1 else 's'}"
+        head, tail = row.name.split("_", 1)
+        label = time_label(row.self_seconds, row.samples, row.share, s.sample_period)
+        bars.append(([f"{head}_", tail], row.self_seconds / longest, label, ["own code,", runs]))
+    bars.insert(1, (["counting", "hook"], hook.seconds / longest,
+                    time_label(hook.seconds, hook.samples, hook.share, s.sample_period, s.hook_unseen),
+                    [f"({hook.name}),", f"{theory.spaced(hook.calls)} runs"]))
+    _bars(out, 0, slot, top, bottom, bars)
     return width, height, out
 
 
@@ -101,22 +134,24 @@ def standalone(panel: tuple[int, int, list[str]], label: str) -> str:
 
 
 def sortshow_chart(s: summ.Summary) -> str:
-    return standalone(sortshow_panel(s), "Self time per sorting method")
+    return standalone(sortshow_panel(s), "Self time per sorting method and of the counting hook")
 
 
-def seqshow_chart(s: summ.Summary) -> str:
-    return standalone(seqshow_panel(s), "Calls per Fibonacci method, log scale")
+def seqshow_charts(s: summ.Summary) -> str:
+    return (standalone(seqshow_calls_panel(s), "Calls per Fibonacci method, log scale") + "\n"
+            + standalone(seqshow_time_panel(s), "Where the time went: the recursion's own code, the counting hook, "
+                         "the iteration"))
 
 
 def summary_svg(sort: summ.Summary, seq: summ.Summary) -> str:
-    """Both panels on one 1280x720 picture."""
+    """sortshow's times and seqshow's on one 1280x720 picture."""
     width, height = 1280, 720
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
            f'viewBox="0 0 {width} {height}" {FONT}>',
            f'<rect width="{width}" height="{height}" fill="white"/>',
            _text(width / 2, 52, "What the algorithm costs, as the profile measured it", 32,
                  extra=' font-weight="bold"')]
-    for x, (_, _, elements) in ((20, sortshow_panel(sort)), (720, seqshow_panel(seq))):
+    for x, (_, _, elements) in ((20, sortshow_panel(sort)), (740, seqshow_time_panel(seq))):
         out.append(f'<g transform="translate({x},110)">')
         out += elements
         out.append("</g>")

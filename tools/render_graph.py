@@ -11,7 +11,7 @@ from html import escape
 import summary as summ
 import theory
 
-# Self time as a share of the sampled time, light to dark: a sequential
+# Self time as a share of the run's CPU time, light to dark: a sequential
 # palette (viridis) that colour-blind readers tell apart and that stays in
 # order of lightness in black-and-white print.
 LEVELS = [  # (lower bound in %, label, fill, text)
@@ -23,10 +23,17 @@ LEVELS = [  # (lower bound in %, label, fill, text)
 ]
 
 
-def level(row: summ.Row):
-    if not row.samples:
+def level(samples: int, share: float):
+    if not samples:
         return LEVELS[0]
-    return [entry for entry in LEVELS[1:] if row.percent >= entry[0]][-1]
+    return [entry for entry in LEVELS[1:] if 100 * share >= entry[0]][-1]
+
+
+def time_text(s: summ.Summary, seconds: float, samples: int, share: float) -> str:
+    if not samples:
+        return summ.no_sample(s.sample_period)
+    whole = "CPU time" if s.run.cpu_seconds is not None else "the run's time"
+    return f"{seconds:.2f} s self, {summ.percent(share)} of {whole}"
 
 
 def calls_text(row: summ.Row) -> str:
@@ -42,12 +49,11 @@ def dot_source(s: summ.Summary) -> str:
              '  edge [fontname="DejaVu Sans", fontsize=15];',
              '  main [label=<<b>main</b><br/>started by the C runtime>, fillcolor="#f2f2f2"];']
     for row in s.rows:
-        _, _, fill, ink = level(row)
-        seconds = (f"{row.self_seconds:.2f} s self, {row.percent:.1f} %" if row.samples
-                   else f"below one sample (&lt; {s.sample_period:g} s)")
+        _, _, fill, ink = level(row.samples, row.share)
         style = ', style="rounded,filled,dashed"' if not row.samples else ""
         lines.append(f'  "{row.name}" [label=<<b>{escape(row.name)}</b><br/>{escape(calls_text(row))}'
-                     f'<br/>{seconds}>, fillcolor="{fill}", fontcolor="{ink}"{style}];')
+                     f'<br/>{escape(time_text(s, row.self_seconds, row.samples, row.share))}>, fillcolor="{fill}", '
+                     f'fontcolor="{ink}"{style}];')
         lines.append(f'  "{row.name} theory" [shape=note, style=filled, fillcolor="#fffbe6", fontsize=14, '
                      f'label=<theory: {escape(row.expected.theory)}>];')
         lines.append(f'  "{row.name}" -> "{row.name} theory" [style=dashed, arrowhead=none, color="#999999"];')
@@ -56,16 +62,27 @@ def dot_source(s: summ.Summary) -> str:
                 lines.append(f'  "{row.name}" -> "{row.name}" [label=" {theory.spaced(count)}", dir=forward];')
             else:
                 lines.append(f'  "{caller}" -> "{row.name}" [label=" {theory.spaced(count)}"];')
+    # The counting hook runs on every entry of every counted function.
+    hook = s.hook
+    _, _, fill, ink = level(hook.samples, hook.share)
+    style = ', style="rounded,filled,dashed"' if not hook.samples else ""
+    lines.append(f'  hook [label=<<b>{escape(hook.label)}</b><br/>run on each of the '
+                 f'{theory.spaced(hook.calls)}<br/>counted calls<br/>'
+                 f'{escape(s.hook_time(time_text(s, hook.seconds, hook.samples, hook.share)))}>, fillcolor="{fill}", '
+                 f'fontcolor="{ink}"{style}];')
+    for row in s.rows:
+        if row.total_calls:
+            lines.append(f'  "{row.name}" -> hook [style=dotted, color="#555555"];')
     lines.append("}")
     return "\n".join(lines) + "\n"
 
 
 def legend_svg() -> str:
     """The colours' key, in the same SVG as the graphs so that it prints alike."""
-    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="760" height="40" viewBox="0 0 760 40" '
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="830" height="40" viewBox="0 0 830 40" '
            'font-family="DejaVu Sans, Arial, sans-serif" role="img" aria-label="Colour key: self time">',
-           '<text x="0" y="25" font-size="15">self time:</text>']
-    x = 90
+           '<text x="0" y="25" font-size="15">share of CPU time:</text>']
+    x = 160
     for _, label, fill, _ in LEVELS:
         dash = ' stroke-dasharray="4 3"' if fill == "#ffffff" else ""
         out.append(f'<rect x="{x}" y="8" width="26" height="22" rx="4" fill="{fill}" stroke="#333"{dash}/>')

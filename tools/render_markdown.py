@@ -1,19 +1,30 @@
 """The summary as markdown (summary.md, also printed at the end of the demo)."""
 
 import summary as summ
+import theory
 
 
 def markdown(summaries: list[summ.Summary]) -> str:
     lines = ["# What the algorithm costs: the profiles", ""]
     for s in summaries:
         lines += [f"## {s.program}", "",
-                  "| function | calls | self seconds | share of sampled time | theory | measured per unit |",
+                  f"| function | calls | self seconds | {s.share_label} | theory | per unit |",
                   "|---|---:|---:|---:|---|---|"]
+
+        def seconds(value: float, samples: int) -> str:
+            return f"{value:.2f}" if samples else summ.no_sample(s.sample_period)
+
         for row in s.rows:
             calls = f"{row.called} ({row.total_calls} in all)" if "+" in row.called else (row.called or "0")
-            seconds = f"{row.self_seconds:.2f}" if row.samples else f"< {s.sample_period:g} (no sample)"
-            lines.append(f"| {row.name} | {calls} | {seconds} | {row.percent:.1f} % "
-                         f"| {row.expected.theory} | {row.per_unit} |")
+            lines.append(f"| {row.name} | {calls} | {seconds(row.self_seconds, row.samples)} "
+                         f"| {summ.percent(row.share)} | {row.expected.theory} | {row.per_unit} |")
+        hook = s.hook
+        lines.append(f"| {hook.label}, run on each of the {theory.spaced(hook.calls)} counted calls | "
+                     f"| {s.hook_time(f'{hook.seconds:.2f}')} | {'' if s.hook_unseen else summ.percent(hook.share)} "
+                     f"| | {hook.per_call} |")
+        if s.others:
+            lines.append(f"| elsewhere: {', '.join(name for name, _ in s.others)} | | {s.others_seconds:.2f} "
+                         f"| {summ.percent(s.share(s.others_seconds))} | | |")
         lines += [""] + [" ".join(summ.account(s))] + [""]
     mismatches = [f"- {s.program}: {m}" for s in summaries for m in s.mismatches]
     if mismatches:

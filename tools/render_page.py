@@ -4,7 +4,9 @@ chart, the call graph, the time account, what an ordinary build would show,
 and gprof's own report."""
 
 from html import escape
+from math import sqrt
 
+import gprofread
 import render_chart
 import render_graph
 import summary as summ
@@ -42,7 +44,7 @@ nav a { margin-right: 18px; }
 
 
 def seconds(row: summ.Row, period: float) -> str:
-    return f"{row.self_seconds:.2f} s" if row.samples else f"below one sample (&lt; {period:g} s)"
+    return f"{row.self_seconds:.2f} s" if row.samples else escape(summ.no_sample(period))
 
 
 def table(head: list[str], rows: list[list[str]], numeric: set[int] = frozenset()) -> str:
@@ -58,15 +60,28 @@ def calls(called: str) -> str:
     return theory.spaced_calls(called) if called else "no calls counted"
 
 
+def spread(seconds: float, samples: int) -> str:
+    return f"± {sqrt(samples) * seconds / samples:.2f} s (± {sqrt(samples):.0f} samples)" if samples else ""
+
+
 def time_account(s: summ.Summary) -> str:
     rows = []
     for row in s.rows:
-        spread = (f"± {row.seconds_uncertainty:.2f} s (± {row.samples ** 0.5:.0f} samples)" if row.samples
-                  else "")
         rows.append([escape(row.name), calls(row.called), str(row.samples), seconds(row, s.sample_period),
-                     spread, f"{row.percent:.1f} %"])
-    return (table(["function", "calls", "samples", "self time", "sampling uncertainty", "share"], rows,
-                  {1, 2, 3, 4, 5})
+                     spread(row.self_seconds, row.samples), summ.percent(row.share), escape(row.per_unit)])
+    hook = s.hook
+    rows.append([f"{escape(hook.label)}, run on each of the {theory.spaced(hook.calls)} counted calls", "",
+                 str(hook.samples),
+                 escape(s.hook_time(f"{hook.seconds:.2f} s")),
+                 spread(hook.seconds, hook.samples), "" if s.hook_unseen else summ.percent(hook.share),
+                 escape(hook.per_call)])
+    if s.others:
+        others = round(s.others_seconds / s.sample_period)
+        rows.append([f"elsewhere: {escape(', '.join(name for name, _ in s.others))}", "", str(others),
+                     f"{s.others_seconds:.2f} s", spread(s.others_seconds, others),
+                     summ.percent(s.share(s.others_seconds)), ""])
+    return (table(["function", "calls", "samples", "self time", "sampling uncertainty", escape(s.share_label),
+                   "per unit"], rows, {1, 2, 3, 4, 5})
             + "\n" + "\n".join(f"<p>{escape(line)}</p>" for line in summ.account(s)))
 
 
@@ -113,13 +128,17 @@ outside (from <code>main</code>) and 331 160 280 from itself.</li>
 <li>In the call graph, a line above a function names a caller and how many of the calls came from it
 (<code>4/4 main</code>); a line below names a function it called.</li>
 <li>"Each sample counts as 0.01 seconds": 100 times a second the runtime notes where the program is, and each
-note adds 0.01 s to the function it finds there. A function that was never found shows 0.00: it took less than
-one sample, which is not the same as no time.</li>
+note adds 0.01 s to the function it finds there. A function that was never found shows 0.00: it drew no sample,
+which is not the same as no time. Time spread over a run is missed by every sample with a chance of e<sup>-3</sup>,
+about 5 %, when it adds up to three sampling periods: so no sample means less than 0.03 s, with 95 % confidence.</li>
+<li>gprof leaves the counting hook (<code>mcount</code>, <code>__mcount_internal</code>) out of its report unless it
+is named: <code>gprof -b -p -pmcount -p__mcount_internal PROGRAM gmon.out</code> shows its time, given below
+the report.</li>
 </ul>"""
 
 
 def program_section(s: summ.Summary, ordinary: summ.Summary | None, graph: str | None) -> str:
-    chart = render_chart.sortshow_chart(s) if s.program == "sortshow" else render_chart.seqshow_chart(s)
+    chart = render_chart.sortshow_chart(s) if s.program == "sortshow" else render_chart.seqshow_charts(s)
     if graph is None:
         graph_html = ('<p class="note">The call graph picture needs Graphviz\'s <code>dot</code>: '
                       "<code>sudo apt-get install graphviz</code>, then run the demo again.</p>")
@@ -146,6 +165,8 @@ def program_section(s: summ.Summary, ordinary: summ.Summary | None, graph: str |
 {f'<p>{escape(s.run.note)}</p>' if s.run.note else ''}
 <details><summary>gprof -b, as it printed it</summary>
 <pre>{escape(s.run.report)}</pre>
+<p>The counting hook, named (<code>gprof {escape(' '.join(gprofread.hook_options()))}</code>):</p>
+<pre>{escape(s.run.hook_report)}</pre>
 </details>
 </section>"""
 

@@ -2,7 +2,8 @@
 """The demonstration's report.
 
 Runs sortshow and seqshow, each in a folder of its own under OUT, keeps gprof's
-report of each run (OUT/PROGRAM.gprof.txt), and sets each profile beside the
+report of each run (OUT/PROGRAM.gprof.txt) and its flat profile of the counting
+hook, which gprof shows only where it is named (OUT/PROGRAM.hook.txt), and sets each profile beside the
 work that the algorithms fix in advance: the summary (OUT/summary.md, also
 printed), a chart (OUT/summary.svg) and the page (OUT/index.html). Where the
 same sources built the ordinary way are given, they run too and the page shows
@@ -18,6 +19,7 @@ import time
 from pathlib import Path
 
 import gmonfile
+import gprofread
 import render_chart
 import render_graph
 import render_markdown
@@ -68,9 +70,12 @@ def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -
                 "stores each count in 4 bytes followed by 4 bytes it never sets, and gprof reads all 8, so "
                 "the garbage becomes the count's high half (137438953473 for 1, say). The report zeroed "
                 "those 4 bytes first (tools/gmonfile.py), so these are the counts as they were counted.")
-    report = subprocess.run([gprof, "-b", str(program.resolve()), "gmon.out"], cwd=folder,
-                            check=True, capture_output=True, text=True).stdout
-    return summ.Run(name, transcript.decode(errors="replace"), wall, cpu, report, note)
+    def read(options):
+        return subprocess.run([gprof] + options + [str(program.resolve()), "gmon.out"], cwd=folder,
+                              check=True, capture_output=True, text=True).stdout
+
+    return summ.Run(name, transcript.decode(errors="replace"), wall, cpu, read(["-b"]), note,
+                    read(gprofread.hook_options()))
 
 
 def main(argv=None):
@@ -88,6 +93,7 @@ def main(argv=None):
                  for name, path in (("sortshow", args.sortshow), ("seqshow", args.seqshow))]
     for s in summaries:
         (out / f"{s.program}.gprof.txt").write_text(s.run.report)
+        (out / f"{s.program}.hook.txt").write_text(s.run.hook_report)
     ordinary = {}
     if args.ordinary:
         print("\n== The same sources built the ordinary way (-O2 -pg), for comparison", flush=True)

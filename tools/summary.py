@@ -8,9 +8,36 @@ from math import sqrt
 import gprofread
 import theory
 
-# The counting hook explains the time that the profile cannot see only where
-# the counted calls, at a plausible cost each, add up to it.
+# Where no sample shows the counting hook, it explains the time that the
+# profile cannot see only where the counted calls, at a plausible cost each,
+# add up to it (a build that runs the hook outside the profiled text).
 HOOK_NS_PER_CALL_MAX = 50.0
+
+# A time from n samples is uncertain by about the square root of n. Below 25
+# samples that is more than a fifth of it: a figure per call or per comparison
+# from so few is noise shown as precision, and the report says so instead.
+MIN_SAMPLES = 25
+
+# Time spread over a run draws samples like a Poisson process: a function that
+# took three sampling periods in all draws none with a chance of e^-3, about
+# 5 %. So "no sample" means, with 95 % confidence, less than three periods.
+NO_SAMPLE_PERIODS = 3
+
+
+def no_sample(period: float) -> str:
+    """The one wording for a function that drew no sample."""
+    return f"no sample (< {NO_SAMPLE_PERIODS * period:.2f} s)"
+
+
+def ns(seconds: float, count: int) -> str:
+    """seconds / count in nanoseconds: two significant digits, no more than the samples carry."""
+    value = seconds / count * 1e9
+    return f"{value:.2f}" if value < 1 else f"{value:.1f}" if value < 10 else f"{value:.0f}"
+
+
+def percent(share: float) -> str:
+    """A share as the page prints it: 54.5 %."""
+    return f"{100 * share:.1f} %"
 
 
 @dataclass
@@ -21,6 +48,7 @@ class Run:
     cpu_seconds: float | None  # the child's user and system time, where the system tells it
     report: str  # gprof -b
     note: str = ""  # what the report had to mend in the profile before gprof read it
+    hook_report: str = ""  # gprof's flat profile of the counting hook's symbols, named (gprofread.hook_options)
 
 
 @dataclass
@@ -31,7 +59,7 @@ class Row:
     callers: dict[str, int]
     self_seconds: float
     samples: int
-    percent: float  # of the sampled time
+    share: float  # of the run's CPU time
 
     @property
     def name(self) -> str:
@@ -43,21 +71,59 @@ class Row:
         return sqrt(self.samples) * (self.self_seconds / self.samples) if self.samples else 0.0
 
     @property
+    def enough_samples(self) -> bool:
+        return self.samples >= MIN_SAMPLES
+
+    @property
     def per_unit(self) -> str:
+        """The function's own time per unit of the work that the theory fixes."""
         e = self.expected
-        if not (e.work and e.unit in ("comparison", "call") and self.samples):
+        if not (e.work and e.unit in ("comparison", "call")):
             return ""
-        return f"{self.self_seconds / e.work * 1e9:.2f} ns per {e.unit}"
+        if not self.enough_samples:
+            return f"too few samples ({self.samples})"
+        own = "own time " if e.unit == "call" else ""
+        return f"{own}{ns(self.self_seconds, e.work)} ns per {e.unit}"
+
+
+@dataclass
+class Hook:
+    """The counting hook: the profiler's code that runs on every entry of a
+    profiled function and counts the call."""
+    symbols: list[str]  # its symbols that drew samples
+    seconds: float
+    samples: int
+    calls: int  # the counted calls of the program's functions: the hook ran on each
+    share: float  # of the run's CPU time
+
+    @property
+    def name(self) -> str:
+        glibc = not self.symbols or any(s in ("mcount", "_mcount", "__mcount", "__mcount_internal")
+                                        for s in self.symbols)
+        return "mcount" if glibc else "_mcount_private"
+
+    @property
+    def label(self) -> str:
+        return f"the counting hook ({self.name})"
+
+    @property
+    def per_call(self) -> str:
+        if not self.samples:
+            return ""
+        if self.samples < MIN_SAMPLES:
+            return f"too few samples ({self.samples})"
+        return f"{ns(self.seconds, self.calls)} ns per call"
 
 
 @dataclass
 class Summary:
     run: Run
     rows: list[Row]
+    hook: Hook
     sample_period: float
-    sampled_seconds: float  # all that the profile attributes to some symbol
+    sampled_seconds: float  # all that the profile attributes to some symbol, the hook's included
     program_seconds: float  # of that, to the program's own functions
-    others: list[str]  # symbols outside the program's functions that got samples
+    others: list[tuple[str, float]]  # other symbols that got samples, with their seconds
     mismatches: list[str] = field(default_factory=list)
 
     @property
@@ -78,18 +144,45 @@ class Summary:
         return self.run.wall_seconds if self.run.cpu_seconds is None else self.run.cpu_seconds
 
     @property
+    def share_label(self) -> str:
+        return "share of the run's time" if self.run.cpu_seconds is None else "share of CPU time"
+
+    @property
+    def others_seconds(self) -> float:
+        return sum(seconds for _, seconds in self.others)
+
+    @property
     def unseen_seconds(self) -> float:
-        """Time of the run that the profile attributes to no symbol."""
-        return max(self.run_seconds - self.sampled_seconds, 0.0)
+        """Time of the run that the profile attributes to no symbol; negative
+        where the samples add up to more than the measured time."""
+        return self.run_seconds - self.sampled_seconds
+
+    @property
+    def uncertainty_seconds(self) -> float:
+        """Two standard deviations of the sampled time."""
+        return 2 * sqrt(max(self.samples, 1)) * self.sample_period
 
     @property
     def hook_ns_per_call(self) -> float | None:
-        """The unseen time per counted call, where the counting hook explains it."""
-        noise = 2 * sqrt(max(self.samples, 1)) * self.sample_period
-        if self.counted_calls == 0 or self.unseen_seconds <= noise:
+        """Where the profile shows no hook: the unseen time per counted call,
+        where the counting hook explains it."""
+        if self.hook.samples or self.counted_calls == 0 or self.unseen_seconds <= self.uncertainty_seconds:
             return None
         per_call = self.unseen_seconds / self.counted_calls * 1e9
         return per_call if per_call <= HOOK_NS_PER_CALL_MAX else None
+
+    @property
+    def hook_unseen(self) -> str:
+        """Where the hook runs outside the profiled text: what stands for its time."""
+        return "outside the profiled text" if self.hook_ns_per_call is not None else ""
+
+    def hook_time(self, seconds: str) -> str:
+        """The hook's time as a rendering prints it: seconds, no sample, or outside the profile."""
+        return seconds if self.hook.samples else self.hook_unseen or no_sample(self.sample_period)
+
+    def share(self, seconds: float) -> float:
+        """seconds as a share of the run's CPU time (of its wall time where the CPU time is not known)."""
+        return seconds / self.run_seconds if self.run_seconds > 0 else 0.0
 
     def row(self, name: str) -> Row | None:
         return next((row for row in self.rows if row.name == name), None)
@@ -99,23 +192,32 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     """The run's profile beside the theory. With judge, every call count that
     disagrees with the theory is a mismatch."""
     flat = {entry.name: entry for entry in gprofread.flat_profile(run.report)}
+    # The hook's symbols, which gprof shows only where they are named.
+    flat.update({entry.name: entry for entry in gprofread.flat_profile(run.hook_report)
+                 if entry.name in gprofread.HOOK_SYMBOLS})
     graph = gprofread.call_graph(run.report)
     period = gprofread.sample_period(run.report)
     expected = theory.PROGRAMS[run.program]()
+    whole = run.wall_seconds if run.cpu_seconds is None else run.cpu_seconds
+    share = (lambda seconds: seconds / whole) if whole > 0 else (lambda seconds: 0.0)
     rows = []
     for e in expected:
         entry, counted = flat.get(e.name), graph.get(e.name)
         seconds = entry.self_seconds if entry else 0.0
         rows.append(Row(e, counted.called if counted else "", counted.total_calls if counted else 0,
                         dict(counted.callers) if counted else {}, seconds, round(seconds / period),
-                        entry.percent if entry else 0.0))
+                        share(seconds)))
     rows.sort(key=lambda row: row.self_seconds, reverse=True)
     names = {e.name for e in expected} | {"main"}
+    hooked = [entry for name, entry in flat.items() if name in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
+    hook_seconds = sum(entry.self_seconds for entry in hooked)
+    hook = Hook([entry.name for entry in hooked], hook_seconds, round(hook_seconds / period),
+                sum(row.total_calls for row in rows), share(hook_seconds))
     sampled = sum(entry.self_seconds for entry in flat.values())
     own = sum(entry.self_seconds for name, entry in flat.items() if name in names)
-    others = [f"{name} {entry.self_seconds:.2f} s" for name, entry in flat.items()
-              if name not in names and entry.self_seconds > 0]
-    summary = Summary(run, rows, period, sampled, own, others)
+    others = [(name, entry.self_seconds) for name, entry in flat.items()
+              if name not in names and name not in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
+    summary = Summary(run, rows, hook, period, sampled, own, others)
     if judge:
         summary.mismatches = mismatches(summary, graph)
     return summary
@@ -124,7 +226,8 @@ def summarise(run: Run, judge: bool = True) -> Summary:
 def mismatches(summary: Summary, graph: dict) -> list[str]:
     found = []
     expected = {row.name for row in summary.rows}
-    counted = {name for name, entry in graph.items() if entry.called}
+    # main is counted where the C runtime that calls it is profiled too (a static link)
+    counted = {name for name, entry in graph.items() if entry.called} - {"main"}
     for name in sorted(counted - expected):
         found.append(f"{name} is call-counted in the profile, but it is no function of the program")
     for row in summary.rows:
@@ -162,30 +265,56 @@ def ordinary_changes(ordinary: Summary) -> list[Change]:
 
 def account(summary: Summary) -> list[str]:
     """The time account of the run in sentences: what was measured, what the
-    profile sampled, and what it cannot see, with the cause where it is known."""
+    profile sampled and where, and how much of the run it accounts for."""
     s, run = summary, summary.run
     noise = sqrt(max(s.samples, 1))
-    cpu = ("CPU time not measured here: the wall time stands in for it" if run.cpu_seconds is None
-           else f"CPU time {run.cpu_seconds:.2f} s (the program's own user and system time)")
-    lines = [f"Wall time {run.wall_seconds:.2f} s; {cpu}.",
-             f"The profile sampled {s.sampled_seconds:.2f} s: {s.samples} samples of {s.sample_period:g} s, "
-             f"uncertain by about ±{noise:.0f} samples (the square root of their number); "
-             f"{s.program_seconds:.2f} s of it in the program's functions"
-             + (f", the rest on other symbols ({', '.join(s.others)})." if s.others else ".")]
-    measured = "wall" if run.cpu_seconds is None else "CPU"
-    unseen = f"{s.unseen_seconds:.2f} s of {measured} time the profile cannot see"
-    per_call = s.hook_ns_per_call
-    if per_call is not None:
-        lines.append(f"{unseen}: about {per_call:.1f} ns for each of the {theory.spaced(s.counted_calls)} "
-                     "counted calls. That is the counting hook (mcount), which runs on every function entry "
-                     "in the C library, outside the sampled program text.")
-    elif s.unseen_seconds <= 2 * noise * s.sample_period:
-        lines.append(f"{unseen}, within the sampling's uncertainty: start-up, the writing of gmon.out "
-                     "and noise.")
+    lines = []
+    if run.cpu_seconds is None:
+        lines.append(f"Wall time {run.wall_seconds:.2f} s; CPU time not measured here: the wall time stands in "
+                     "for it.")
+        measured = "the run's time"
     else:
-        lines.append(f"{unseen}. The {theory.spaced(s.counted_calls)} counted calls do not explain it at any "
-                     "plausible cost of the counting hook: it is start-up, the writing of gmon.out "
-                     "and noise.")
+        wall = f"Wall time {run.wall_seconds:.2f} s; CPU time {run.cpu_seconds:.2f} s (the program's own user and " \
+               "system time)."
+        if run.wall_seconds > 1.2 * run.cpu_seconds + 0.05:
+            wall += (" The wall time is longer because the machine was busy with other work while the program "
+                     "waited; the profile samples CPU time only, so its figures do not depend on that.")
+        lines.append(wall)
+        measured = "the CPU time"
+    where = [f"{s.program_seconds:.2f} s in the program's functions"]
+    if s.hook.samples:
+        where.append(f"{s.hook.seconds:.2f} s in {s.hook.label}")
+    if s.others:
+        where.append(f"{s.others_seconds:.2f} s elsewhere ("
+                     + ", ".join(f"{name} {seconds:.2f} s" for name, seconds in s.others) + ")")
+    lines.append(f"The profile sampled {s.sampled_seconds:.2f} s: {s.samples} samples of {s.sample_period:g} s, "
+                 f"uncertain by about ±{noise:.0f} samples (the square root of their number); "
+                 + ", ".join(where) + ".")
+    gap, within = s.unseen_seconds, s.uncertainty_seconds
+    if abs(gap) <= within:
+        relation = (f"the samples exceed it by {-gap:.2f} s" if gap < 0 else
+                    f"{gap:.2f} s of it is in no sample")
+        lines.append(f"The profile accounts for all of {measured}, {s.run_seconds:.2f} s, within the sampling's "
+                     f"uncertainty (±{within:.2f} s): {relation}, and both agree.")
+    elif gap < 0:
+        lines.append(f"The samples exceed {measured} by {-gap:.2f} s, more than the sampling's uncertainty "
+                     f"(±{within:.2f} s).")
+    else:
+        unseen = (f"The profile accounts for {s.sampled_seconds / s.run_seconds:.0%} of {measured}: "
+                  f"{gap:.2f} s of it is in no sample")
+        per_call = s.hook_ns_per_call
+        if per_call is not None:
+            lines.append(f"{unseen}, about {per_call:.1f} ns for each of the {theory.spaced(s.counted_calls)} "
+                         "counted calls. That is the counting hook (mcount), which this build runs in the C "
+                         "library, outside the sampled program text, so the profile cannot show it.")
+        else:
+            lines.append(f"{unseen}: start-up, the writing of gmon.out, and code outside the sampled program "
+                         "text.")
+    if s.hook.samples:
+        lines.append(f"{s.hook.label[0].upper()}{s.hook.label[1:]} ran on each of the "
+                     f"{theory.spaced(s.hook.calls)} counted calls: {s.hook.seconds:.2f} s, "
+                     f"{percent(s.hook.share)} of {measured}"
+                     + (f", {s.hook.per_call}." if s.hook.per_call else "."))
     if run.note:
         lines.append(run.note)
     return lines
