@@ -1,4 +1,6 @@
-"""Reading gprof's brief report (gprof -b): the flat profile and the call graph."""
+"""Reading gprof's brief report (gprof -b): the flat profile and the call graph,
+and the flat profile by source line (gprof -b -l -p) of a build with line
+information (-g)."""
 
 import re
 from dataclasses import dataclass, field
@@ -23,9 +25,13 @@ _RELATIVE = re.compile(
 
 # The counting hook's symbols: glibc's (mcount, _mcount on aarch64, and the
 # body __mcount_internal) and MinGW-w64's (_mcount_private, __fentry__, with a
-# leading underscore in 32-bit programs). gprof leaves glibc's out of its
-# report unless they are named, each with -p: hook_options() names them all.
-HOOK_SYMBOLS = ("mcount", "_mcount", "__mcount", "__mcount_internal", "_mcount_private", "__fentry__", "_fentry__")
+# leading underscore in 32-bit programs). On aarch64 glibc's hook takes its
+# lock through libgcc's out-of-line compare-and-swap, __aarch64_cas8_acq,
+# which these single-threaded programs use for nothing else worth a sample.
+# gprof leaves glibc's out of its report unless they are named, each with -p:
+# hook_options() names them all.
+HOOK_SYMBOLS = ("mcount", "_mcount", "__mcount", "__mcount_internal", "__aarch64_cas8_acq", "_mcount_private",
+                "__fentry__", "_fentry__")
 
 
 def hook_options() -> list[str]:
@@ -112,3 +118,18 @@ def call_graph(report: str) -> dict[str, GraphEntry]:
         if relative and callers is not None:
             callers[relative["name"]] = int(relative["count"])
     return entries
+
+
+# "bubblesort (main.cpp:61 @ 4019d0)": the function, its source line and the address the samples fell at
+_PLACE = re.compile(r"^(?P<function>.+?) \([^()]*?:(?P<line>\d+) @ [0-9a-fA-F]+\)$")
+
+
+def line_profile(report: str) -> dict[tuple[str, int], float]:
+    """The self seconds of each (function, source line) in gprof -b -l -p, summed over the addresses that gprof
+    lists apart. Code without line information (a library's) comes as its function's line 0."""
+    seconds: dict[tuple[str, int], float] = {}
+    for entry in flat_profile(report):
+        match = _PLACE.match(entry.name)
+        place = (match["function"], int(match["line"])) if match else (entry.name, 0)
+        seconds[place] = seconds.get(place, 0.0) + entry.self_seconds
+    return seconds

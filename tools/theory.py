@@ -4,52 +4,14 @@ the calls that the profile must count and the work that one run does."""
 from dataclasses import dataclass
 
 import gprofread
-
-SIZE = 20000  # sortshow's array
-VSTUP = 40  # seqshow's argument
+import work
+from work import SIZE, VSTUP, fibonacci
 
 
 def quicksort_calls() -> int:
     """The calls in quicksort's tree on sortshow's fourth array: the same generator and
     partition rules, counted here rather than profiled."""
-    state = 1
-
-    def rand():
-        nonlocal state
-        state = (state * 214013 + 2531011) % 2**32
-        return (state >> 16) & 0x7FFF
-
-    for _ in range(3 * SIZE):
-        rand()
-    a = [rand() // 1000 for _ in range(SIZE)]
-    calls = 0
-
-    def quicksort(levy, pravy):
-        nonlocal calls
-        calls += 1
-        dolnimez, hornimez, mez = levy, pravy, a[(levy + pravy) // 2]
-        while dolnimez <= hornimez:
-            while a[dolnimez] < mez:
-                dolnimez += 1
-            while a[hornimez] > mez:
-                hornimez -= 1
-            if dolnimez <= hornimez:
-                a[dolnimez], a[hornimez] = a[hornimez], a[dolnimez]
-                dolnimez, hornimez = dolnimez + 1, hornimez - 1
-        if hornimez > levy:
-            quicksort(levy, hornimez)
-        if dolnimez < pravy:
-            quicksort(dolnimez, pravy)
-
-    quicksort(0, SIZE - 1)
-    return calls
-
-
-def fibonacci(k: int) -> int:
-    last_last, last = 0, 1
-    for _ in range(k):
-        last_last, last = last, last_last + last
-    return last_last
+    return work.quicksort(work.fillings()[3])[work.CALLS]
 
 
 def spaced(number: int) -> str:

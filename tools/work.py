@@ -3,9 +3,10 @@ array, and for each function the comparisons, exchanges, calls or additions it m
 
 from collections.abc import Sequence
 
-from theory import SIZE, VSTUP, fibonacci
+SIZE = 20000  # sortshow's array
+VSTUP = 40  # seqshow's argument
 
-# The names of the counts, shared with coverage.py's reading of a counted run.
+# The names of the counts, shared with linecounts.py's reading of a counted run.
 CALLS = "calls"
 STEPS = "partition steps"
 COMPARISONS = "comparisons"
@@ -29,6 +30,13 @@ def fillings(size: int = SIZE, count: int = 4) -> list[list[int]]:
             values.append(((state >> 16) & 0x7FFF) // 1000)
         result.append(values)
     return result
+
+
+def fibonacci(k: int) -> int:
+    last_last, last = 0, 1
+    for _ in range(k):
+        last_last, last = last, last_last + last
+    return last_last
 
 
 def inversions(values: Sequence[int]) -> int:

@@ -1,0 +1,132 @@
+"""The work inside each method: what the generator fixes in advance, and what a counted run shows, read from
+real line counts kept in fixtures/ (GCC's gcov and Clang's llvm-cov gcov) and from gprof's profile by line."""
+
+import random
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
+import gprofread  # noqa: E402
+import linecounts  # noqa: E402
+import work  # noqa: E402
+
+FIXTURES = Path(__file__).resolve().parent / "fixtures"
+
+# Shakersort's comparisons on the third filling, which no formula gives: both passes of the method simulated in
+# Python (65 619 764 down, 65 609 408 up), too slow to redo here.
+SHAKER_COMPARISONS = 131229172
+
+
+def counts(program, reader):
+    return linecounts.line_counts((FIXTURES / f"{program}.{reader}.txt").read_text())
+
+
+def brute_inversions(values):
+    return sum(values[i] > values[j] for i in range(len(values)) for j in range(i + 1, len(values)))
+
+
+class Theory(unittest.TestCase):
+    def test_inversions_against_every_pair(self):
+        draw = random.Random(2024)
+        cases = [[], [7], [1, 2, 3, 4], [4, 3, 2, 1], [2, 2, 2], [3, 1, 3, 1, 2, 2], [0, 32, 0, 32, 16]]
+        cases += [[draw.randrange(33) for _ in range(draw.randrange(2, 60))] for _ in range(5)]
+        for values in cases:
+            with self.subTest(values=values):
+                self.assertEqual(work.inversions(values), brute_inversions(values))
+
+    def test_generator_starts_like_the_windows_runtime(self):
+        # rand() after no srand: 41, 18467, 6334, 26500, 19169; the second filling starts 20000 values later
+        first, second, *_ = work.fillings()
+        self.assertEqual(first[:5], [0, 18, 6, 26, 19])
+        self.assertEqual(work.fillings(20005, 1)[0][20000:], second[:5])
+
+
+class CountedRun(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.theory = {program: expected() for program, expected in work.PROGRAMS.items()}
+
+    def test_both_readers_count_what_theory_fixes(self):
+        for program in work.PROGRAMS:
+            for reader in ("gcov", "llvm-cov"):
+                with self.subTest(program=program, reader=reader):
+                    counted = linecounts.counted_work(counts(program, reader), program)
+                    for name, expected in self.theory[program].items():
+                        self.assertEqual({unit: counted[name][unit] for unit in expected}, expected, name)
+                    if program == "sortshow":
+                        self.assertEqual(counted["shakersort"][work.COMPARISONS], SHAKER_COMPARISONS)
+
+    def test_a_line_that_no_longer_fits_fails_loudly(self):
+        text = (FIXTURES / "sortshow.gcov.txt").read_text()
+        cases = [("comparison rewritten", "if (a[j] < a[j - 1]) {", "if (a[j - 1] > a[j]) {"),
+                 ("function renamed", "void bubblesort(", "void bubble_sort("),
+                 ("exchange line twice", "a[j] = pom;", "a[j - 1] = a[j];")]
+        for case, old, new in cases:
+            with self.subTest(case):
+                self.assertIn(old, text)
+                with self.assertRaises(ValueError):
+                    linecounts.counted_work(linecounts.line_counts(text.replace(old, new)), "sortshow")
+
+    def test_a_line_without_code_of_its_own_fails_loudly(self):
+        # GCC -O2 merges the load into the comparison's: the line keeps no count, which is not a count of 0
+        gcc, clang = (linecounts.function_lines(counts("sortshow", reader), "bubblesort")
+                      for reader in ("gcov", "llvm-cov"))
+        self.assertEqual(linecounts.line_count(clang, "int pom = a[j - 1];"), 97182017)
+        with self.assertRaisesRegex(ValueError, "no count of its own"):
+            linecounts.line_count(gcc, "int pom = a[j - 1];")
+
+    def test_marks_and_block_rows(self):
+        # llvm-cov gcov -a -b, and gcov's mark for a line with blocks never run
+        report = "\n".join([
+            "        -:    0:Source:/src/other.cpp",
+            "        7:    1:int other()",
+            "        -:    0:Source:/src/main.cpp",
+            "function f called 3 returned 100% blocks executed 80%",
+            "        3:    1:int f(int to)",
+            "        3:    2:    if (to < 0) {",
+            "        3:    2-block  0",
+            "branch  0 taken 3",
+            "    #####:    3:        return 0;",
+            "    $$$$$:    3-block  0",
+            "    =====:    4:        throw 1;",
+            "       3*:    5:    return to;",
+            "        -:    6:}",
+            "------------------",
+            "        1:    5:    return to;",
+            "        -:    0:Source:/src/after.h",
+            "        9:    7:inline int g()",
+        ])
+        lines = linecounts.line_counts(report)
+        self.assertEqual([(line.number, line.count) for line in lines.values()],
+                         [(1, 3), (2, 3), (3, 0), (4, 0), (5, 3), (6, None)])
+        self.assertEqual(lines[3].text, "        return 0;")
+        with self.assertRaises(ValueError):
+            linecounts.line_counts(report, "absent.cpp")
+
+
+class LineProfile(unittest.TestCase):
+    def test_seconds_by_line_summed_over_addresses(self):
+        report = (FIXTURES / "seqshow-lines.gprof.txt").read_text()
+        seconds = gprofread.line_profile(report)
+        expected = {("Fibonacci_rekurzivne", 15): 0.11, ("Fibonacci_rekurzivne", 29): 0.04,  # 0.03 + 0.01
+                    ("Fibonacci_rekurzivne", 31): 0.03, ("Fibonacci_rekurzivne", 30): 0.03,  # 0.02 + 0.01
+                    ("Fibonacci_rekurzivne", 20): 0.01, ("Fibonacci_iteraci", 34): 0.0, ("main", 56): 0.0}
+        self.assertEqual(seconds.keys(), expected.keys())
+        for place, value in expected.items():
+            self.assertAlmostEqual(seconds[place], value, places=6, msg=place)
+        unplaced = report.replace("Fibonacci_iteraci (main.cpp:34 @ 401800)", "Fibonacci_iteraci")
+        self.assertIn(("Fibonacci_iteraci", 0), gprofread.line_profile(unplaced))  # no line information
+
+    def test_rows_of_one_line_merge(self):
+        seconds = gprofread.line_profile((FIXTURES / "sortshow-lines.gprof.txt").read_text())
+        self.assertEqual(len(seconds), 18)  # of 21 rows: selectsort's lines 46 and 47 come at 2 and 3 addresses
+        self.assertAlmostEqual(seconds["selectsort", 46], 0.06, places=6)  # 0.03 + 0.03
+        self.assertAlmostEqual(seconds["selectsort", 47], 0.05, places=6)  # 0.03 + 0.01 + 0.01
+        self.assertAlmostEqual(seconds["bubblesort", 61], 0.21, places=6)
+        self.assertEqual({function for function, _ in seconds},
+                         {"selectsort", "bubblesort", "shakersort", "quicksort", "generujpole", "main"})
+
+
+if __name__ == "__main__":
+    unittest.main()

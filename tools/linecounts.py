@@ -1,0 +1,131 @@
+"""Reading line execution counts, as `gcov -t` (GCC) and `llvm-cov gcov -t` (Clang) print them for a counting
+build, and turning the counts of chosen source lines into the work inside each method."""
+
+import re
+from dataclasses import dataclass
+
+from work import ADDITIONS, CALLS, COMPARISONS, EXCHANGES, ONES, STEPS, ZEROS, Work
+
+# "331160281:   14:int Fibonacci_rekurzivne(int to)"   "    #####:   17:        return 0;"
+# "        -:   15:{"   "       5*:   30:..." (the line has blocks never run)   "        -:    0:Source:/x/main.cpp"
+# Block, branch, call and function lines ("  12:   30-block  0", "branch  0 taken 5") have no second colon there.
+_LINE = re.compile(r"^\s*(?P<count>-|#####|=====|\d+)\*?:\s*(?P<number>\d+):(?P<text>.*)$")
+
+
+@dataclass(frozen=True)
+class Line:
+    number: int
+    count: int | None  # None: no code of its own ("-"); 0 for code never run ("#####", "=====")
+    text: str
+
+
+def line_counts(report: str, source: str = "main.cpp") -> dict[int, Line]:
+    """The lines, by number, of the first source in the report whose path ends with source. A line that the
+    report shows again (once per template instance) keeps its first, summed count."""
+    lines: dict[int, Line] | None = None
+    for row in report.splitlines():
+        match = _LINE.match(row)
+        if not match:
+            continue
+        number, text = int(match["number"]), match["text"]
+        if number == 0:
+            if text.startswith("Source:"):
+                if lines is not None:
+                    break  # the next source
+                path = text.removeprefix("Source:").replace("\\", "/")
+                if path == source or path.endswith(f"/{source}"):
+                    lines = {}
+        elif lines is not None and number not in lines:
+            lines[number] = Line(number, _count(match["count"]), text)
+    if lines is None:
+        raise ValueError(f"no source {source} in the line counts")
+    return lines
+
+
+def _count(shown: str) -> int | None:
+    return None if shown == "-" else int(shown) if shown.isdigit() else 0
+
+
+@dataclass(frozen=True)
+class Rule:
+    """A count of work as the counts of source lines (their text, without the indent) added and subtracted."""
+    add: tuple[str, ...]
+    subtract: tuple[str, ...] = ()
+
+
+ENTRY = ""  # the line that opens the function: its count is the calls
+
+# Which lines count what. At -O2 GCC gives no count of its own to a line whose code it merged into another's (a
+# load shared with the comparison before it, a return folded into a shared exit), so each rule names lines that
+# keep code in both compilers: an exchange is counted on its first store, a leaf as the calls that passed one test
+# and not the next. A scanning `while (cond) {` line counts every evaluation of its condition, the failing last
+# one too, in both readers; the outer `while` line does not (GCC adds its entry block to it), so the partition
+# steps are the turns of the `if` inside it.
+RULES: dict[str, dict[str, dict[str, Rule]]] = {
+    "sortshow": {
+        "selectsort": {
+            COMPARISONS: Rule(("if (a[j] < a[min]) {",)),
+            EXCHANGES: Rule(("a[min] = a[i];",)),
+        },
+        "bubblesort": {
+            COMPARISONS: Rule(("if (a[j] < a[j - 1]) {",)),
+            EXCHANGES: Rule(("a[j - 1] = a[j];",)),
+        },
+        "shakersort": {  # a pass down, then a pass up
+            COMPARISONS: Rule(("if (pole[i - 1] > pole[i]) {", "if (pole[i] > pole[i + 1]) {")),
+            EXCHANGES: Rule(("pole[i - 1] = pole[i];", "pole[i + 1] = pole[i];")),
+        },
+        "quicksort": {
+            CALLS: Rule((ENTRY,)),
+            STEPS: Rule(("if (dolnimez <= hornimez) {",)),
+            COMPARISONS: Rule(("while (a[dolnimez] < mez) {", "while (a[hornimez] > mez) {")),
+            EXCHANGES: Rule(("a[dolnimez] = a[hornimez];",)),
+        },
+    },
+    "seqshow": {
+        "Fibonacci_rekurzivne": {  # the guards (to < 0, to > posledni) come before the leaves and count in none
+            CALLS: Rule((ENTRY,)),
+            ZEROS: Rule(("if (to == 0) {",), ("if (to == 1) {",)),
+            ONES: Rule(("if (to == 1) {",), ("int r = Fibonacci_rekurzivne(to - 1);",)),
+            ADDITIONS: Rule(("return r + Fibonacci_rekurzivne(to - 2);",)),
+        },
+        "Fibonacci_iteraci": {
+            ADDITIONS: Rule(("result = last_last + last;",)),
+        },
+    },
+}
+
+
+def function_lines(lines: dict[int, Line], name: str) -> list[Line]:
+    """The lines of a function's definition: from the line at the margin that opens it to its closing brace."""
+    numbers = sorted(lines)
+    opening = re.compile(rf"\w[\w:*&<> ]*\b{re.escape(name)}\(")  # at the margin: not a call inside a body
+    starts = [n for n in numbers if opening.match(lines[n].text)]
+    if len(starts) != 1:
+        raise ValueError(f"{len(starts)} definitions of {name} in the line counts, not 1")
+    body = [lines[n] for n in numbers if n >= starts[0]]
+    end = next((i for i, line in enumerate(body) if line.text.rstrip() == "}"), None)
+    if end is None:
+        raise ValueError(f"no closing brace of {name} in the line counts")
+    return body[:end + 1]
+
+
+def line_count(body: list[Line], text: str) -> int:
+    """The count of the one line of a function with this text (ENTRY: its opening line). A line that is missing,
+    there twice or without code of its own is an error: the mapping no longer fits the source."""
+    found = [body[0]] if text == ENTRY else [line for line in body if line.text.strip() == text]
+    if len(found) != 1:
+        raise ValueError(f"{len(found)} lines `{text}` in {body[0].text.strip()}, not 1")
+    if found[0].count is None:
+        raise ValueError(f"line {found[0].number} `{text}` has no count of its own")
+    return found[0].count
+
+
+def counted_work(lines: dict[int, Line], program: str) -> dict[str, Work]:
+    """The work inside each function of the program, as the counted run did it."""
+    result = {}
+    for name, rules in RULES[program].items():
+        body = function_lines(lines, name)
+        result[name] = {unit: sum(line_count(body, text) for text in rule.add)
+                        - sum(line_count(body, text) for text in rule.subtract) for unit, rule in rules.items()}
+    return result
