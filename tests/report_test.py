@@ -203,6 +203,43 @@ class TimeAccount(unittest.TestCase):
         self.assertAlmostEqual(bubble.seconds_uncertainty, 37 ** 0.5 * 0.01)
 
 
+class WorkInside(unittest.TestCase):
+    def counted(self, program, reader="gcov", change=("", "")):
+        """A run whose line counts and profile by line come from fixtures."""
+        counts = (FIXTURES / f"{program}.{reader}.txt").read_text().replace(*change)
+        run = summ.Run(program, "", 1.0, 1.0, fixture(program), counts=counts,
+                       line_report=(FIXTURES / f"{program}-lines.gprof.txt").read_text())
+        return summ.summarise(run)
+
+    def test_counted_work_beside_the_theory_with_both_readers(self):
+        for reader in ("gcov", "llvm-cov"):
+            with self.subTest(reader):
+                sort, seq = self.counted("sortshow", reader), self.counted("seqshow", reader)
+                self.assertEqual(sort.mismatches + seq.mismatches, [])
+                found = {(w.function, w.unit): w for w in sort.work + seq.work}
+                self.assertEqual(found["bubblesort", "exchanges"].counted, 97182017)
+                self.assertEqual(found["shakersort", "comparisons"].expected, None)  # no formula
+                self.assertEqual(found["Fibonacci_rekurzivne", "leaves returning 1"].expected, 102334155)
+                # bubblesort's 37 samples are enough for a time per unit, selectsort's 10 are not
+                self.assertEqual(found["bubblesort", "exchanges"].per_unit, f"{0.37 / 97182017 * 1e9:.1f} ns")
+                self.assertEqual(found["selectsort", "comparisons"].per_unit, "too few samples (10)")
+
+    def test_a_count_that_disagrees_with_the_theory_is_a_mismatch(self):
+        s = self.counted("sortshow", change=("97182017:   63:", "97182016:   63:"))
+        self.assertEqual(s.mismatches, ["bubblesort: 97182016 exchanges counted, the theory 97182017"])
+
+    def test_renderings_carry_the_work_and_the_heat_maps(self):
+        s = self.counted("sortshow")
+        text = render_markdown.markdown([s])
+        self.assertIn("| bubblesort | exchanges | 97 182 017 | 97 182 017 |", text)
+        self.assertIn("| shakersort | comparisons | 131 229 172 | no formula |", text)
+        page = render_page.page([s], {}, {}, "GCC 12.2.0")
+        bubble = page.split('aria-label="bubblesort, line by line"')[1].split("</table>")[0]
+        self.assertIn("<code>            if (a[j] &lt; a[j - 1]) {</code>", bubble)
+        self.assertRegex(bubble, r'<td class="n">61</td><td class="n">399 960 001</td><td class="n">0.21 s</td>')
+        self.assertEqual(len(re.findall('line by line"', page)), 4)  # the four sorting methods
+
+
 class Renderings(unittest.TestCase):
     def setUp(self):
         self.sort, self.seq = summarise("sortshow", cpu=0.57), summarise("seqshow", cpu=2.2)
@@ -268,7 +305,7 @@ class Renderings(unittest.TestCase):
         for program in ("sortshow", "seqshow"):
             section = page.split(f'<section id="{program}">')[1].split("</section>")[0]
             headings = re.findall(r"<h3>(\d)\. ", section)
-            self.assertEqual(headings, ["1", "2", "3", "4", "5", "6"])
+            self.assertEqual(headings, ["1", "2", "3", "4", "5", "6", "7"])
             self.assertIn("<details>", section)
             self.assertIn("no sample (&lt; 0.03 s)", section)
             self.assertIn("sudo apt-get install graphviz", section)  # no graphs given
@@ -332,7 +369,7 @@ class Main(unittest.TestCase):
                          ["The page's call graph pictures need Graphviz: sudo apt-get install graphviz"])
         page = (out / "index.html").read_text()
         self.assertIn("<pre>\ntranscript\n</pre>", page)
-        self.assertEqual(page.count("<h3>"), 12)
+        self.assertEqual(page.count("<h3>"), 14)
 
     def test_a_64_bit_windows_profile_is_mended_before_gprof_reads_it(self):
         scratch = tempfile.TemporaryDirectory()

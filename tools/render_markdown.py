@@ -26,6 +26,15 @@ def markdown(summaries: list[summ.Summary]) -> str:
             lines.append(f"| elsewhere: {', '.join(name for name, _ in s.others)} | | {s.others_seconds:.2f} "
                          f"| {summ.percent(s.share(s.others_seconds))} | | |")
         lines += [""] + [" ".join(summ.account(s))] + [""]
+        if s.work:
+            lines += [f"### {s.program}: the work inside each method", "",
+                      "| function | work | counted | theory | how the theory gets it | own time per unit |",
+                      "|---|---|---:|---:|---|---:|"]
+            for w in s.work:
+                expected = "no formula" if w.expected is None else theory.spaced(w.expected)
+                lines.append(f"| {w.function} | {w.unit} | {theory.spaced(w.counted)} | {expected} | {w.form} "
+                             f"| {w.per_unit} |")
+            lines.append("")
     mismatches = [f"- {s.program}: {m}" for s in summaries for m in s.mismatches]
     if mismatches:
         lines += ["## MISMATCH: the profile disagrees with the theory", ""] + mismatches + [""]

@@ -23,6 +23,8 @@ pre { font-size: 17px; background: #f4f4f4; padding: 10px 14px; overflow-x: auto
 table { border-collapse: collapse; margin: 8px 0; font-size: 18px; }
 th, td { border: 1px solid #999; padding: 4px 10px; text-align: left; vertical-align: top; }
 td.n { text-align: right; font-variant-numeric: tabular-nums; }
+table.heat td { border: none; padding: 0 10px; }
+table.heat code { white-space: pre; }
 .wide { overflow-x: auto; }
 svg { max-width: 100%; height: auto; }
 .verdict { font-weight: bold; padding: 8px 12px; border: 3px solid #2f6db5; display: inline-block; }
@@ -120,6 +122,43 @@ def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
     return "\n".join(parts)
 
 
+def work_section(s: summ.Summary) -> str:
+    if not s.work:
+        return ('<p class="note">Not counted here: the counting build or the reader of its line counts '
+                "(gcov, llvm-cov) is missing.</p>")
+    rows = []
+    for w in s.work:
+        expected = "no formula" if w.expected is None else theory.spaced(w.expected)
+        counted = theory.spaced(w.counted) if w.agrees else f'<b class="changed">{theory.spaced(w.counted)}</b>'
+        rows.append([escape(w.function), escape(w.unit), counted, expected, escape(w.form), escape(w.per_unit)])
+    intro = ("<p>The same sources built to count how often each source line runs (<code>--coverage</code>), "
+             "run once beside the profiled run: the work inside each method, set beside what the theory fixes. "
+             "The time per unit is the method's own sampled time divided by that work.</p>")
+    parts = [intro, table(["function", "work", "counted", "theory", "how the theory gets it", "own time per unit"],
+                          rows, {2, 3, 5})]
+    parts.append('<p>Each method as written, line by line: how often each line ran, and the time that gprof\'s '
+                 "profile by line (<code>gprof -l</code>) puts on it, darker where more time went. The optimised "
+                 "code mixes neighbouring lines, so a sample may land on the line next to the one that ran.</p>")
+    for name, lines in s.heat.items():
+        parts.append(heat_map(name, lines, s.sample_period))
+    return "\n".join(parts)
+
+
+def heat_map(name: str, lines: list[summ.HeatLine], period: float) -> str:
+    hottest = max((line.seconds for line in lines), default=0.0)
+    out = [f'<div class="wide"><table class="heat" aria-label="{escape(name)}, line by line">',
+           "<tr><th>line</th><th>runs</th><th>time</th><th>source</th></tr>"]
+    for line in lines:
+        _, _, fill, ink = render_graph.LEVELS[0] if not line.seconds else \
+            [entry for entry in render_graph.LEVELS[1:] if 100 * line.seconds / hottest >= entry[0]][-1]
+        count = "" if line.count is None else theory.spaced(line.count)
+        seconds = f"{line.seconds:.2f} s" if line.seconds else ""
+        out.append(f'<tr style="background:{fill};color:{ink}"><td class="n">{line.number}</td>'
+                   f'<td class="n">{count}</td><td class="n">{seconds}</td><td><code>{escape(line.text)}</code></td></tr>')
+    out.append("</table></div>")
+    return "\n".join(out)
+
+
 GUIDE = """<p>How to read gprof's report:</p>
 <ul>
 <li>The flat profile's <code>calls</code> column counts only the calls from outside a recursion: it shows 1
@@ -158,9 +197,11 @@ def program_section(s: summ.Summary, ordinary: summ.Summary | None, graph: str |
 {graph_html}
 <h3>4. The time account</h3>
 {time_account(s)}
-<h3>5. What an ordinary build would show</h3>
+<h3>5. The work inside each method</h3>
+{work_section(s)}
+<h3>6. What an ordinary build would show</h3>
 {ordinary_section(s, ordinary)}
-<h3>6. gprof's own report</h3>
+<h3>7. gprof's own report</h3>
 {GUIDE}
 {f'<p>{escape(s.run.note)}</p>' if s.run.note else ''}
 <details><summary>gprof -b, as it printed it</summary>

@@ -13,6 +13,7 @@ with the theory is reported and makes the exit status 1.
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -75,7 +76,19 @@ def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -
                               check=True, capture_output=True, text=True).stdout
 
     return summ.Run(name, transcript.decode(errors="replace"), wall, cpu, read(["-b"]), note,
-                    read(gprofread.hook_options()))
+                    read(gprofread.hook_options()), read(["-b", "-l", "-p"]))
+
+
+def count(program: Path, counts: Path, folder: Path, reader: list[str]) -> str:
+    """One run of the counting build in a fresh folder, and the line counts that it
+    leaves beside its object file, as the reader prints them."""
+    folder.mkdir(parents=True, exist_ok=True)
+    counts.with_suffix(".gcda").unlink(missing_ok=True)  # the counts of an earlier run would add up
+    print(f"== Counting with {program.name} in {folder}", flush=True)
+    subprocess.run([str(program.resolve())], cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   check=True)
+    return subprocess.run(reader + ["-t", str(counts.resolve())], cwd=folder, check=True, capture_output=True,
+                          text=True).stdout
 
 
 def main(argv=None):
@@ -85,12 +98,26 @@ def main(argv=None):
     parser.add_argument("--build", default="this project's profiling build", help="described on the page")
     parser.add_argument("--ordinary", nargs=2, type=Path, metavar=("SORTSHOW", "SEQSHOW"),
                         help="the same programs built the ordinary way (-O2 -pg)")
+    parser.add_argument("--counting", nargs=2, type=Path, metavar=("SORTSHOW", "SEQSHOW"),
+                        help="the same programs built to count how often each source line runs (--coverage)")
+    parser.add_argument("--counts", nargs=2, type=Path, metavar=("SORTSHOW_OBJECT", "SEQSHOW_OBJECT"),
+                        help="the counting build's object files, beside which the counts are written")
+    parser.add_argument("--line-counter", action="append", default=[],
+                        help="the reader of the counts, word by word: gcov, or llvm-cov then gcov")
+    parser.add_argument("--line-counter-package", default="gcc", help="the Debian package that has the reader")
     parser.add_argument("sortshow", type=Path)
     parser.add_argument("seqshow", type=Path)
     args = parser.parse_args(argv)
     out = args.out
-    summaries = [summ.summarise(run(path, out / name, args.gprof, name))
-                 for name, path in (("sortshow", args.sortshow), ("seqshow", args.seqshow))]
+    runs = [run(path, out / name, args.gprof, name) for name, path in (("sortshow", args.sortshow),
+                                                                      ("seqshow", args.seqshow))]
+    if args.counting and args.line_counter and shutil.which(args.line_counter[0]):
+        for r, program, counts in zip(runs, args.counting, args.counts):
+            r.counts = count(program, counts, out / "counting" / r.program, args.line_counter)
+    elif args.counting:
+        print(f"\nThe work inside the methods needs the line counts' reader: sudo apt-get install "
+              f"{args.line_counter_package}", file=sys.stderr)
+    summaries = [summ.summarise(r) for r in runs]
     for s in summaries:
         (out / f"{s.program}.gprof.txt").write_text(s.run.report)
         (out / f"{s.program}.hook.txt").write_text(s.run.hook_report)

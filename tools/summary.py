@@ -6,7 +6,9 @@ from dataclasses import dataclass, field
 from math import sqrt
 
 import gprofread
+import linecounts
 import theory
+import work
 
 # Where no sample shows the counting hook, it explains the time that the
 # profile cannot see only where the counted calls, at a plausible cost each,
@@ -49,6 +51,32 @@ class Run:
     report: str  # gprof -b
     note: str = ""  # what the report had to mend in the profile before gprof read it
     hook_report: str = ""  # gprof's flat profile of the counting hook's symbols, named (gprofread.hook_options)
+    line_report: str = ""  # gprof's flat profile by source line (gprof -b -l -p)
+    counts: str = ""  # the counting build's line counts, as gcov -t prints them; "" where not counted
+
+
+@dataclass
+class Work:
+    """One kind of work inside a function: counted in the counting build, beside the theory."""
+    function: str
+    unit: str  # work.COMPARISONS, work.EXCHANGES, ...
+    counted: int
+    expected: int | None  # None where no theory fixes it
+    form: str  # how the theory gets it
+    per_unit: str  # the function's own time per unit, where the samples are enough
+
+    @property
+    def agrees(self) -> bool:
+        return self.expected is None or self.counted == self.expected
+
+
+@dataclass
+class HeatLine:
+    """A source line of a function with its execution count and its sampled time."""
+    number: int
+    text: str
+    count: int | None  # None where the line has no code of its own
+    seconds: float
 
 
 @dataclass
@@ -125,6 +153,8 @@ class Summary:
     program_seconds: float  # of that, to the program's own functions
     others: list[tuple[str, float]]  # other symbols that got samples, with their seconds
     mismatches: list[str] = field(default_factory=list)
+    work: list[Work] = field(default_factory=list)  # empty where the run was not counted
+    heat: dict[str, list[HeatLine]] = field(default_factory=dict)  # each method's source lines
 
     @property
     def program(self) -> str:
@@ -218,9 +248,41 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     others = [(name, entry.self_seconds) for name, entry in flat.items()
               if name not in names and name not in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
     summary = Summary(run, rows, hook, period, sampled, own, others)
+    if run.counts:
+        lines = linecounts.line_counts(run.counts)
+        summary.work = counted_work(summary, lines)
+        summary.heat = heat_maps(summary, lines)
     if judge:
-        summary.mismatches = mismatches(summary, graph)
+        summary.mismatches = mismatches(summary, graph) + [
+            f"{w.function}: {w.counted} {w.unit} counted, the theory {w.expected}" for w in summary.work
+            if not w.agrees]
     return summary
+
+
+def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
+    """The counted work of each function beside what the theory fixes, with the time per unit."""
+    counted = linecounts.counted_work(lines, s.program)
+    expected = work.PROGRAMS[s.program]()
+    result = []
+    for name, units in counted.items():
+        row = s.row(name)
+        for unit, value in units.items():
+            theory_value = expected.get(name, {}).get(unit)
+            per_unit = ""
+            if row and value and unit in (work.COMPARISONS, work.EXCHANGES, work.CALLS):
+                per_unit = (f"{ns(row.self_seconds, value)} ns" if row.enough_samples
+                            else f"too few samples ({row.samples})")
+            result.append(Work(name, unit, value, theory_value, work.FORMS[name][unit], per_unit))
+    return result
+
+
+def heat_maps(s: Summary, lines: dict[int, linecounts.Line]) -> dict[str, list[HeatLine]]:
+    """Each counted function's source lines, with their counts and the seconds that gprof's
+    profile by line puts on them."""
+    seconds = gprofread.line_profile(s.run.line_report)
+    return {name: [HeatLine(line.number, line.text, line.count, seconds.get((name, line.number), 0.0))
+                   for line in linecounts.function_lines(lines, name)]
+            for name in linecounts.RULES[s.program]}
 
 
 def mismatches(summary: Summary, graph: dict) -> list[str]:

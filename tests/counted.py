@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""The counting build's real run against the theory: each program built with
+the compiler's line counting (--coverage) runs once, its line counts are read
+with the compiler's reader, and the work inside every method must equal, unit
+for unit, what the generator and the algorithms fix in advance.
+
+    counted.py --line-counter gcov sortshow PROGRAM OBJECT seqshow PROGRAM OBJECT
+"""
+
+import argparse
+import shutil
+import sys
+import tempfile
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
+import linecounts  # noqa: E402
+import report  # noqa: E402
+import work  # noqa: E402
+
+# Shakersort's comparisons on its filling, which no formula gives: both of its
+# passes simulated once (65 619 764 down, 65 609 408 up), too slow to redo here.
+SHAKER_COMPARISONS = 131229172
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--line-counter", action="append", required=True, help="the reader, word by word")
+    parser.add_argument("runs", nargs="+", help="NAME PROGRAM OBJECT, for each program")
+    args = parser.parse_args()
+    if not shutil.which(args.line_counter[0]):
+        print(f"The reader of the line counts is missing: {args.line_counter[0]}")
+        return 1
+    failures = []
+    with tempfile.TemporaryDirectory() as scratch:
+        for name, program, counts in zip(args.runs[0::3], args.runs[1::3], args.runs[2::3]):
+            text = report.count(Path(program), Path(counts), Path(scratch) / name, args.line_counter)
+            counted = linecounts.counted_work(linecounts.line_counts(text), name)
+            expected = work.PROGRAMS[name]()
+            if name == "sortshow":
+                expected["shakersort"][work.COMPARISONS] = SHAKER_COMPARISONS
+            for function, units in expected.items():
+                for unit, value in units.items():
+                    got = counted[function][unit]
+                    print(f"{function} {unit}: counted {got}, theory {value}")
+                    if got != value:
+                        failures.append(f"{function} {unit}: counted {got}, the theory {value}")
+    for failure in failures:
+        print(f"FAIL: {failure}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
