@@ -234,10 +234,10 @@ class WorkInside(unittest.TestCase):
         self.assertIn("| bubblesort | exchanges | 97 182 017 | 97 182 017 |", text)
         self.assertIn("| shakersort | comparisons | 131 229 172 | no formula |", text)
         page = render_page.page([s], {}, {}, "GCC 12.2.0")
-        bubble = page.split('aria-label="bubblesort, line by line"')[1].split("</table>")[0]
+        bubble = page.split('class="heat" aria-label="bubblesort, line by line"')[1].split("</table>")[0]
         self.assertIn("<code>            if (a[j] &lt; a[j - 1]) {</code>", bubble)
         self.assertRegex(bubble, r'<td class="n">61</td><td class="n">399 960 001</td><td class="n">0.21 s</td>')
-        self.assertEqual(len(re.findall('line by line"', page)), 4)  # the four sorting methods
+        self.assertEqual(page.count('class="heat"'), 4)  # the four sorting methods
 
 
 class Renderings(unittest.TestCase):
@@ -300,24 +300,35 @@ class Renderings(unittest.TestCase):
         self.assertIn("theory: 2*F(41)-1 = 331 160 281 calls", source)
         self.assertIn("no sample (&lt; 0.03 s)", render_graph.dot_source(self.sort))
 
-    def test_page_sections_in_order_with_the_theory_and_the_ordinary_build(self):
-        page = render_page.page([self.sort, self.seq], self.ordinary, {}, "GNU 12.2.0")
+    def test_page_is_a_lecture_the_lesson_first_then_each_program_then_the_details(self):
+        page = render_page.page([self.sort, self.seq], self.ordinary, {}, "GCC 12.2.0")
+        main = page.split("<main>")[1]
+        sections = re.findall(r'<section id="([\w-]+)"', main)
+        self.assertEqual(sections, ["lesson", "sortshow", "seqshow", "sortshow-details", "seqshow-details"])
         for program in ("sortshow", "seqshow"):
-            section = page.split(f'<section id="{program}">')[1].split("</section>")[0]
-            headings = re.findall(r"<h3>(\d)\. ", section)
-            self.assertEqual(headings, ["1", "2", "3", "4", "5", "6", "7"])
-            self.assertIn("<details>", section)
-            self.assertIn("no sample (&lt; 0.03 s)", section)
+            section = main.split(f'<section id="{program}"')[1].split("</section>")[0]
+            self.assertEqual(re.findall(r'<h3 id="([\w-]+)">', section),
+                             [f"{program}-result", f"{program}-graph", f"{program}-work"])
             self.assertIn("sudo apt-get install graphviz", section)  # no graphs given
-        self.assertIn("399 960 001", page)
-        self.assertIn("331 160 281", page)
-        self.assertIn('<span class="changed">1 + 7 245</span>', page)
-        self.assertIn('<span class="changed">1 + 15 538 219</span>', page)
+            details = main.split(f'<section id="{program}-details"')[1].split("</section>")[0]
+            self.assertIn("<details>", details)
+            self.assertIn("no sample (&lt; 0.03 s)", details)
+            self.assertIn('<pre lang="cs">', details)
+        lesson = main.split('<section id="lesson"')[1].split("</section>")[0]
+        self.assertIn("399 960 001", lesson)
+        self.assertIn('<span class="num">331 160 281</span> calls', lesson)
+        self.assertIn('<span class="changed"><span class="num">1 + 7 245</span></span>', page)
+        self.assertIn('<span class="changed"><span class="num">1 + 15 538 219</span></span>', page)
         self.assertIn("<b>Fibonacci_iteraci</b>: gone from the profile", page)
         self.assertIn("sibling call", page)
-        self.assertIn("Every call count agrees with the theory.", page)
+        self.assertIn("Every call count and every counted piece of work agrees with the theory.", page)
         self.assertNotIn("<script", page)
         self.assertIsNone(re.search(r'(src|href)="(?!#)', page))  # nothing to fetch
+        # each program's reading guide explains its own report
+        guides = {p: main.split(f'<h3 id="{p}-gprof">')[1].split("</ul>")[0] for p in ("sortshow", "seqshow")}
+        self.assertIn("1+14491", guides["sortshow"])
+        self.assertNotIn("331160280", guides["sortshow"])
+        self.assertIn("1+331160280", guides["seqshow"])
 
     @unittest.skipUnless(render_graph.dot_available(), "Graphviz's dot is not installed")
     def test_graph_picture(self):
@@ -368,8 +379,8 @@ class Main(unittest.TestCase):
         self.assertEqual(stderr.strip().splitlines(),
                          ["The page's call graph pictures need Graphviz: sudo apt-get install graphviz"])
         page = (out / "index.html").read_text()
-        self.assertIn("<pre>\ntranscript\n</pre>", page)
-        self.assertEqual(page.count("<h3>"), 14)
+        self.assertIn('<pre lang="cs">transcript\n</pre>', page)
+        self.assertEqual(page.count("<h3 "), 14)
 
     def test_a_64_bit_windows_profile_is_mended_before_gprof_reads_it(self):
         scratch = tempfile.TemporaryDirectory()

@@ -1,69 +1,119 @@
 """The page a teacher projects: one self-contained HTML file (inline SVG and
-CSS, no script, nothing fetched) with, for each program, what it printed, the
-chart, the call graph, the time account, what an ordinary build would show,
-and gprof's own report."""
+CSS, no script, nothing fetched). It opens with the lesson, what the
+demonstration found, in figures; then each program in a few screens (the
+result, the call graph, the work inside its methods); then, once, the details:
+what each program printed, the time account, the other methods' heat maps,
+what an ordinary build would show, and gprof's own report with a guide to it."""
 
 from html import escape
 from math import sqrt
 
-import gprofread
 import render_chart
 import render_graph
 import summary as summ
 import theory
+import work
 
 CSS = """
-:root { color-scheme: light; }
-body { font-family: "DejaVu Sans", Arial, Helvetica, sans-serif; font-size: 20px; line-height: 1.4;
-       color: #111; background: #fff; margin: 0 auto; max-width: 1220px; padding: 16px 24px; }
-h1 { font-size: 34px; margin: 8px 0; }
-h2 { font-size: 30px; border-bottom: 3px solid #2f6db5; margin-top: 40px; }
-h3 { font-size: 24px; margin: 28px 0 8px; }
-pre { font-size: 17px; background: #f4f4f4; padding: 10px 14px; overflow-x: auto; }
-table { border-collapse: collapse; margin: 8px 0; font-size: 18px; }
-th, td { border: 1px solid #999; padding: 4px 10px; text-align: left; vertical-align: top; }
-td.n { text-align: right; font-variant-numeric: tabular-nums; }
+:root { color-scheme: light dark; --ink: #111; --paper: #fff; --muted: #333; --rule: #2f6db5; --code: #f2f2f2;
+        --line: #767676; --bad: #b00020; }
+@media (prefers-color-scheme: dark) {
+  :root { --ink: #eee; --paper: #141414; --muted: #d0d0d0; --rule: #8ab4f8; --code: #262626; --line: #8c8c8c;
+          --bad: #ff8a80; }
+  a { color: #8ab4f8; }
+}
+body { font-family: "DejaVu Sans", Arial, Helvetica, sans-serif; font-size: 20px; line-height: 1.45;
+       color: var(--ink); background: var(--paper); margin: 0 auto; max-width: 1220px; padding: 8px 24px; }
+h1 { font-size: 32px; margin: 4px 0; }
+h2 { font-size: 28px; border-bottom: 3px solid var(--rule); margin: 36px 0 8px; }
+h3 { font-size: 24px; margin: 24px 0 8px; }
+p { margin: 8px 0; }
+pre, code { font-family: "DejaVu Sans Mono", monospace; font-size: 20px; }
+pre { background: var(--code); padding: 8px 14px; margin: 8px 0; }
+table { border-collapse: collapse; margin: 8px 0; font-size: 20px; }
+th, td { border: 1px solid var(--line); padding: 3px 10px; text-align: left; vertical-align: top; }
+td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+.num, code { white-space: nowrap; }
 table.heat td { border: none; padding: 0 10px; }
 table.heat code { white-space: pre; }
-.wide { overflow-x: auto; }
-svg { max-width: 100%; height: auto; }
-.verdict { font-weight: bold; padding: 8px 12px; border: 3px solid #2f6db5; display: inline-block; }
-.mismatch { border-color: #b00020; color: #b00020; }
+.scroll { overflow-x: auto; }
+figure { margin: 8px 0; }
+figcaption { color: var(--muted); }
+.verdict { font-weight: bold; padding: 6px 12px; border: 3px solid var(--rule); display: inline-block; margin: 4px 0; }
+.mismatch { border-color: var(--bad); color: var(--bad); }
 .changed { font-weight: bold; }
-.note { color: #333; }
-nav a { margin-right: 18px; }
+.note { color: var(--muted); }
+header nav a { margin-right: 16px; white-space: nowrap; }
+#lesson { display: flex; flex-wrap: wrap; gap: 0 40px; }
+#lesson h2 { flex-basis: 100%; margin-top: 8px; }
+#lesson > div { flex: 1 1 420px; }
+#lesson table { margin: 0; }
+#lesson p { margin: 4px 0; }
 @media print {
-  body { font-size: 12pt; max-width: none; }
-  table { font-size: 10pt; }
-  .wide { overflow: visible; }
-  section + section { break-before: page; }
-  h3 { break-after: avoid; }
-  figure { break-inside: avoid; margin: 0; }
-  figure svg { max-height: 11cm; }
+  body { font-size: 11pt; max-width: none; padding: 0; }
+  pre, code, table { font-size: 10pt; }
+  .scroll { overflow: visible; }
+  .program { break-before: page; }
+  h2, h3 { break-after: avoid; }
+  table, figure, pre { break-inside: avoid; }
+  details::details-content { content-visibility: visible; display: contents; }
+  details > summary { list-style: none; font-weight: bold; }
   * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 }
 """
+
+# What the programs print, in Czech without diacritics, glossed line by line.
+GLOSS = {
+    "Ukazka efektivnosti trideni pro 20000 prvku pole.": "Demonstration of sorting efficiency for 20000 array "
+                                                          "elements.",
+    "Generuji pole.": "Generating the array.",
+    "Select Sort.": "(the method's name, in English)",
+    "Bubble Sort.": "(the method's name, in English)",
+    "Shaker Sort.": "(the method's name, in English)",
+    "Quick Sort.": "(the method's name, in English)",
+    "Rekurzivni vypocet fibonaciho cisla 40. clenu posloupnosti": "Recursive computation of the Fibonacci number "
+                                                                  "of the sequence's 40th member",
+    "Iterativni vypocet fibonaciho cisla 40. clenu posloupnosti": "Iterative computation of the Fibonacci number "
+                                                                  "of the sequence's 40th member",
+}
+
+TITLES = {"sortshow": "sortshow: sorting 20 000 numbers four ways",
+          "seqshow": "seqshow: F(40) by recursion and by iteration"}
+
+
+def num(text: str) -> str:
+    """A figure that must never break across a line."""
+    return f'<span class="num">{text}</span>'
+
+
+def scroll(content: str, label: str) -> str:
+    """A region that scrolls sideways where its content is wider than the column: keyboard users reach it too."""
+    return f'<div class="scroll" tabindex="0" role="region" aria-label="{escape(label)}">{content}</div>'
 
 
 def seconds(row: summ.Row, period: float) -> str:
     return f"{row.self_seconds:.2f} s" if row.samples else escape(summ.no_sample(period))
 
 
-def table(head: list[str], rows: list[list[str]], numeric: set[int] = frozenset()) -> str:
-    out = ['<div class="wide"><table>', "<tr>" + "".join(f"<th>{h}</th>" for h in head) + "</tr>"]
+def table(head: list[str], rows: list[list[str]], numeric: set[int] = frozenset(), label: str = "",
+          ident: str = "") -> str:
+    """A table; where label is given, in a region that scrolls sideways if the column is too narrow."""
+    out = [f'<table{f" id={chr(34)}{ident}{chr(34)}" if ident else ""}>',
+           "<tr>" + "".join(f'<th class="n">{h}</th>' if i in numeric else f"<th>{h}</th>"
+                            for i, h in enumerate(head)) + "</tr>"]
     for cells in rows:
         out.append("<tr>" + "".join(f'<td class="n">{c}</td>' if i in numeric else f"<td>{c}</td>"
                                     for i, c in enumerate(cells)) + "</tr>")
-    out.append("</table></div>")
-    return "\n".join(out)
+    out.append("</table>")
+    return scroll("\n".join(out), label) if label else "\n".join(out)
 
 
 def calls(called: str) -> str:
-    return theory.spaced_calls(called) if called else "no calls counted"
+    return num(theory.spaced_calls(called)) if called else "no calls counted"
 
 
 def spread(seconds: float, samples: int) -> str:
-    return f"± {sqrt(samples) * seconds / samples:.2f} s (± {sqrt(samples):.0f} samples)" if samples else ""
+    return num(f"± {sqrt(samples) * seconds / samples:.2f} s (± {sqrt(samples):.0f} samples)") if samples else ""
 
 
 def time_account(s: summ.Summary) -> str:
@@ -72,9 +122,8 @@ def time_account(s: summ.Summary) -> str:
         rows.append([escape(row.name), calls(row.called), str(row.samples), seconds(row, s.sample_period),
                      spread(row.self_seconds, row.samples), summ.percent(row.share), escape(row.per_unit)])
     hook = s.hook
-    rows.append([f"{escape(hook.label)}, run on each of the {theory.spaced(hook.calls)} counted calls", "",
-                 str(hook.samples),
-                 escape(s.hook_time(f"{hook.seconds:.2f} s")),
+    rows.append([f"{escape(hook.label)}, run on each of the {num(theory.spaced(hook.calls))} counted calls", "",
+                 str(hook.samples), escape(s.hook_time(f"{hook.seconds:.2f} s")),
                  spread(hook.seconds, hook.samples), "" if s.hook_unseen else summ.percent(hook.share),
                  escape(hook.per_call)])
     if s.others:
@@ -83,7 +132,8 @@ def time_account(s: summ.Summary) -> str:
                      f"{s.others_seconds:.2f} s", spread(s.others_seconds, others),
                      summ.percent(s.share(s.others_seconds)), ""])
     return (table(["function", "calls", "samples", "self time", "sampling uncertainty", escape(s.share_label),
-                   "per unit"], rows, {1, 2, 3, 4, 5})
+                   "per unit"], rows, {1, 2, 3, 4, 5}, f"{s.program}: the time account",
+                  f"{s.program}-times")
             + "\n" + "\n".join(f"<p>{escape(line)}</p>" for line in summ.account(s)))
 
 
@@ -94,16 +144,19 @@ def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
     rows = []
     for row in own.rows:
         other = ordinary.row(row.name)
-        changed = row.name in changes
-        cell = calls(other.called) if other else "no calls counted"
+        gone = other is None or not other.called
+        cell = "gone" if gone else calls(other.called)
         rows.append([escape(row.name), calls(row.expected.called), calls(row.called),
-                     f'<span class="changed">{cell}</span>' if changed else cell,
-                     seconds(row, own.sample_period), seconds(other, ordinary.sample_period) if other else ""])
+                     f'<span class="changed">{cell}</span>' if row.name in changes else cell,
+                     seconds(row, own.sample_period),
+                     "no function of its own" if gone else seconds(other, ordinary.sample_period)])
     intro = ("<p>The same sources built the way gprof tutorials build them, <code>-O2 -pg</code> and nothing "
-             "else, run and read the same way. Counts in <b>bold</b> differ from the theory: the optimiser "
-             "changed them, not the algorithm. That is the lesson, not a fault of the demonstration.</p>")
+             "else, linked as usual (dynamically), run and read the same way. Counts in <b>bold</b> differ from "
+             "the theory: the optimiser changed them, not the algorithm. That is the lesson, not a fault of the "
+             "demonstration.</p>")
     parts = [intro, table(["function", "theory", "this project's build", "ordinary build",
-                           "self time here", "self time ordinary"], rows, {1, 2, 3, 4, 5})]
+                           "self time here", "self time ordinary"], rows, {1, 2, 3, 4, 5},
+                          f"{own.program}: the ordinary build")]
     if changes:
         parts.append("<ul>")
         for name, change in changes.items():
@@ -112,101 +165,202 @@ def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
         parts.append("</ul>")
     else:
         parts.append("<p>Here the ordinary build counted every call as the theory says.</p>")
-    slower = [f"{escape(row.name)} {other.self_seconds / row.self_seconds:.1f} times"
+    recursion, other = own.row("Fibonacci_rekurzivne"), ordinary.row("Fibonacci_rekurzivne")
+    if recursion and other and other.called and other.total_calls < recursion.total_calls:
+        parts.append(f"<p>Its recursion's own time differs from this build's "
+                     f"({num(f'{other.self_seconds:.2f} s')} against {num(f'{recursion.self_seconds:.2f} s')}): "
+                     f"it makes {num(theory.spaced(other.total_calls))} real calls instead of "
+                     f"{num(theory.spaced(recursion.total_calls))}, the rest is a loop inside them, so its code "
+                     "runs otherwise; and its counting hook runs in the C library, outside the profile, as its time "
+                     "account says.</p>")
+    slower = [f"{escape(row.name)} {num(f'{other.self_seconds / row.self_seconds:.1f} times')}"
               for row in own.rows if row.samples and (other := ordinary.row(row.name)) and other.samples
               and other.self_seconds >= 1.5 * row.self_seconds]
     if slower:
         parts.append(f"<p>The ordinary build is also slower here: {', '.join(slower)} the time of this project's "
-                     "build. Its optimiser compiles these loops otherwise (the README's section on speed says "
-                     "how); the work, and so the comparison of the methods, is the same.</p>")
+                     "build. Its optimiser merges the neighbouring loads and stores of an exchange into wider "
+                     "moves, and each step then waits for the one before; this build turns that off "
+                     "(<code>-fno-tree-slp-vectorize</code>). The work, and so the comparison of the methods, is "
+                     "the same.</p>")
+    parts.append(f"<p>{' '.join(escape(line) for line in summ.account(ordinary)[1:])}</p>")
     return "\n".join(parts)
 
 
-def work_section(s: summ.Summary) -> str:
-    if not s.work:
-        return ('<p class="note">Not counted here: the counting build or the reader of its line counts '
-                "(gcov, llvm-cov) is missing.</p>")
+def work_table(s: summ.Summary) -> str:
     rows = []
     for w in s.work:
-        expected = "no formula" if w.expected is None else theory.spaced(w.expected)
-        counted = theory.spaced(w.counted) if w.agrees else f'<b class="changed">{theory.spaced(w.counted)}</b>'
-        rows.append([escape(w.function), escape(w.unit), counted, expected, escape(w.form), escape(w.per_unit)])
-    intro = ("<p>The same sources built to count how often each source line runs (<code>--coverage</code>), "
-             "run once beside the profiled run: the work inside each method, set beside what the theory fixes. "
-             "The time per unit is the method's own sampled time divided by that work.</p>")
-    parts = [intro, table(["function", "work", "counted", "theory", "how the theory gets it", "own time per unit"],
-                          rows, {2, 3, 5})]
-    parts.append('<p>Each method as written, line by line: how often each line ran, and the time that gprof\'s '
-                 "profile by line (<code>gprof -l</code>) puts on it, darker where more time went. The optimised "
-                 "code mixes neighbouring lines, so a sample may land on the line next to the one that ran.</p>")
-    for name, lines in s.heat.items():
-        parts.append(heat_map(name, lines, s.sample_period))
+        expected = "no formula" if w.expected is None else num(theory.spaced(w.expected))
+        counted = num(theory.spaced(w.counted))
+        rows.append([escape(w.function), escape(w.unit), counted if w.agrees else f'<b class="changed">{counted}</b>',
+                     expected, escape(w.form), escape(w.per_unit)])
+    return table(["function", "work", "counted", "theory", "how the theory gets it", "own time per unit"], rows,
+                 {2, 3, 5}, f"{s.program}: the work inside each method", f"{s.program}-work-table")
+
+
+def hottest(s: summ.Summary) -> str:
+    """The counted method with the most self time."""
+    return max(s.heat, key=lambda name: s.row(name).self_seconds if s.row(name) else 0.0)
+
+
+def heat_map(name: str, lines: list[summ.HeatLine]) -> str:
+    hottest_line = max((line.seconds for line in lines), default=0.0)
+    out = [f'<table class="heat" aria-label="{escape(name)}, line by line">',
+           '<tr><th class="n">line</th><th class="n">runs</th><th class="n">time</th><th>source</th></tr>']
+    for line in lines:
+        style = ""
+        if line.seconds:
+            _, _, fill, ink = [entry for entry in render_graph.LEVELS[1:]
+                               if 100 * line.seconds / hottest_line >= entry[0]][-1]
+            style = f' style="background:{fill};color:{ink}"'
+        count = "" if line.count is None else theory.spaced(line.count)
+        seconds_ = f"{line.seconds:.2f} s" if line.seconds else ""
+        out.append(f'<tr{style}><td class="n">{line.number}</td><td class="n">{count}</td>'
+                   f'<td class="n">{seconds_}</td><td><code>{escape(line.text)}</code></td></tr>')
+    out.append("</table>")
+    return scroll("\n".join(out), f"{name}, line by line")
+
+
+HEAT_NOTE = ("Each line as written: how often it ran, and the time that gprof's profile by line "
+             "(<code>gprof -l</code>) puts on it, darker where more time went. The optimised code mixes neighbouring "
+             "lines, so a sample may land on the line next to the one that ran.")
+
+
+def guide(s: summ.Summary) -> str:
+    """How to read gprof's report of this program."""
+    if s.program == "sortshow":
+        recursion = ("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
+                     "it shows 1 for <code>quicksort</code>. The call graph shows all of them as "
+                     "<code>1+14491</code>: 1 call from <code>main</code> and 14 491 that quicksort made of "
+                     "itself, one for each part of the array it split off.")
+        caller = ("A line above a function in the call graph names a caller and how many of the calls came from it: "
+                  "<code>4/4 main</code> above <code>generujpole</code> says that all 4 of its calls came from "
+                  "<code>main</code>.")
+    else:
+        recursion = ("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
+                     "it shows 1 for <code>Fibonacci_rekurzivne</code>. The call graph shows all of them as "
+                     "<code>1+331160280</code>: 1 call from <code>main</code> and 331 160 280 that the recursion "
+                     "made of itself.")
+        caller = ("A line above a function in the call graph names a caller and how many of the calls came from it: "
+                  "<code>1/1 main</code> above <code>Fibonacci_iteraci</code> says that its one call came from "
+                  "<code>main</code>.")
+    return f"""<ul>
+<li>{recursion}</li>
+<li>{caller} <code>main</code> itself is called once, by the C runtime (<code>__libc_start_call_main</code>),
+which this build links into the profiled program.</li>
+<li>"Each sample counts as 0.01 seconds": 100 times a second the runtime notes where the program is, and each note
+adds 0.01 s to the function it finds there. A function that was never found shows 0.00: it drew no sample, which
+is not the same as no time. Time spread over a run escapes every sample with a chance of about 5 % when it adds up to
+three sampling periods: so no sample means less than 0.03 s, with 95 % confidence.</li>
+<li>gprof leaves the counting hook out of its report unless it is named. The second report below names it:</li>
+</ul>
+<pre>gprof -b -p {' '.join(f"-p{symbol}" for symbol in s.hook.symbols or ["mcount", "__mcount_internal"])} \
+      {s.program} gmon.out</pre>"""
+
+
+def lesson(summaries: list[summ.Summary]) -> str:
+    """What the demonstration found, in figures: the first screen."""
+    parts = ['<section id="lesson" aria-labelledby="lesson-title">',
+             '<h2 id="lesson-title">What the demonstration found</h2>']
+    for s in summaries:
+        if s.program == "sortshow":
+            counted = {(w.function, w.unit): w.counted for w in s.work}
+            rows = []
+            for name in ("selectsort", "bubblesort", "shakersort", "quicksort"):
+                row = s.row(name)
+                comparisons = counted.get((name, work.COMPARISONS), row.expected.work if row.expected.unit ==
+                                          "comparison" else None)
+                exchanges = counted.get((name, work.EXCHANGES))
+                rows.append([f'<a href="#sortshow-work">{name}</a>', seconds(row, s.sample_period),
+                             summ.percent(row.share), "" if comparisons is None else theory.spaced(comparisons),
+                             "" if exchanges is None else theory.spaced(exchanges)])
+            parts.append('<div><p><b>sortshow</b>: the same 20 000 numbers, four methods:</p>'
+                         + table(["method", "time", "of CPU", "comparisons", "exchanges"], rows, {1, 2, 3, 4})
+                         + "<p>The time follows the exchanges, not the comparisons.</p></div>")
+        else:
+            recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")
+            hook = s.hook
+            if hook.samples:
+                cost = (f"Counting them cost {num(f'{hook.seconds:.2f} s')} of the run's "
+                        f"{num(f'{s.run_seconds:.2f} s')} ({num(summ.percent(hook.share))}): the counting hook ran "
+                        f"on each call. The recursion's own code took {num(f'{recursion.self_seconds:.2f} s')}.")
+            else:
+                cost = f"The run took {num(f'{s.run_seconds:.2f} s')}."
+            parts.append(f'<div><p><b>seqshow</b>: F(40) = {num(theory.spaced(theory.fibonacci(40)))}, twice.</p>'
+                         f'<p>By recursion: <b>{num(theory.spaced(recursion.total_calls))} calls</b>. '
+                         f'By iteration: <b>{num(theory.spaced(iteration.total_calls))} call</b>, '
+                         f'{num(str(theory.VSTUP - 1))} additions.</p><p>{cost}</p></div>')
+    agree = not any(s.mismatches for s in summaries)
+    parts.append('<p class="verdict">Every call count and every counted piece of work agrees with the theory.</p>'
+                 if agree else '<p class="verdict mismatch">MISMATCH: a profile disagrees with the theory; the '
+                 'demonstration would be lying. See below.</p>')
+    parts.append("</section>")
     return "\n".join(parts)
 
 
-def heat_map(name: str, lines: list[summ.HeatLine], period: float) -> str:
-    hottest = max((line.seconds for line in lines), default=0.0)
-    out = [f'<div class="wide"><table class="heat" aria-label="{escape(name)}, line by line">',
-           "<tr><th>line</th><th>runs</th><th>time</th><th>source</th></tr>"]
-    for line in lines:
-        _, _, fill, ink = render_graph.LEVELS[0] if not line.seconds else \
-            [entry for entry in render_graph.LEVELS[1:] if 100 * line.seconds / hottest >= entry[0]][-1]
-        count = "" if line.count is None else theory.spaced(line.count)
-        seconds = f"{line.seconds:.2f} s" if line.seconds else ""
-        out.append(f'<tr style="background:{fill};color:{ink}"><td class="n">{line.number}</td>'
-                   f'<td class="n">{count}</td><td class="n">{seconds}</td><td><code>{escape(line.text)}</code></td></tr>')
-    out.append("</table></div>")
-    return "\n".join(out)
-
-
-GUIDE = """<p>How to read gprof's report:</p>
-<ul>
-<li>The flat profile's <code>calls</code> column counts only the calls from outside a recursion: it shows 1
-for <code>Fibonacci_rekurzivne</code>. The call graph shows all of them as <code>1+331160280</code>: 1 call from
-outside (from <code>main</code>) and 331 160 280 from itself.</li>
-<li>In the call graph, a line above a function names a caller and how many of the calls came from it
-(<code>4/4 main</code>); a line below names a function it called.</li>
-<li>"Each sample counts as 0.01 seconds": 100 times a second the runtime notes where the program is, and each
-note adds 0.01 s to the function it finds there. A function that was never found shows 0.00: it drew no sample,
-which is not the same as no time. Time spread over a run is missed by every sample with a chance of e<sup>-3</sup>,
-about 5 %, when it adds up to three sampling periods: so no sample means less than 0.03 s, with 95 % confidence.</li>
-<li>gprof leaves the counting hook (<code>mcount</code>, <code>__mcount_internal</code>) out of its report unless it
-is named: <code>gprof -b -p -pmcount -p__mcount_internal PROGRAM gmon.out</code> shows its time, given below
-the report.</li>
-</ul>"""
-
-
-def program_section(s: summ.Summary, ordinary: summ.Summary | None, graph: str | None) -> str:
-    chart = render_chart.sortshow_chart(s) if s.program == "sortshow" else render_chart.seqshow_charts(s)
+def program_section(s: summ.Summary, graph: str | None) -> str:
+    """What a teacher projects of one program: the result, the call graph, the work inside its methods."""
+    p = s.program
+    chart = render_chart.sortshow_chart(s) if p == "sortshow" else render_chart.seqshow_charts(s)
     if graph is None:
         graph_html = ('<p class="note">The call graph picture needs Graphviz\'s <code>dot</code>: '
                       "<code>sudo apt-get install graphviz</code>, then run the demo again.</p>")
     else:
-        graph_html = f"<figure>{render_graph.legend_svg()}\n{graph}</figure>"
+        graph_html = (f'<figure aria-describedby="{p}-times">'
+                      + scroll(f"{render_graph.legend_svg()}\n{graph}", f"{p}: the call graph")
+                      + f'<figcaption>Each box a function with its calls and its share of the CPU time; each arrow '
+                        f'a call with its count; the theory in a note. Its figures stand in the table of '
+                        f'<a href="#{p}-details">{p} in detail</a>.</figcaption></figure>')
     mismatch = "".join(f"<li>{escape(m)}</li>" for m in s.mismatches)
-    return f"""<section id="{s.program}">
-<h2>{s.program}</h2>
+    if s.heat:
+        name = hottest(s)
+        work_html = (work_table(s) + f"<p>The hottest method, <code>{escape(name)}</code>, line by line. {HEAT_NOTE}</p>"
+                     + heat_map(name, s.heat[name]))
+    else:
+        work_html = ('<p class="note">Not counted here: the counting build or the reader of its line counts '
+                     "(gcov, llvm-cov) is missing.</p>")
+    return f"""<section id="{p}" class="program" aria-labelledby="{p}-title">
+<h2 id="{p}-title">{escape(TITLES[p])}</h2>
 {f'<div class="verdict mismatch">MISMATCH: the profile disagrees with the theory<ul>{mismatch}</ul></div>'
  if s.mismatches else ''}
-<h3>1. What it printed</h3>
-<pre>
-{escape(s.run.transcript)}</pre>
-<h3>2. The result at a glance</h3>
-<figure>{chart}</figure>
-<h3>3. The call graph</h3>
+<h3 id="{p}-result">{p}: the result</h3>
+<figure aria-describedby="{p}-times">{scroll(chart, f"{p}: the result")}</figure>
+<h3 id="{p}-graph">{p}: the call graph</h3>
 {graph_html}
-<h3>4. The time account</h3>
+<h3 id="{p}-work">{p}: the work inside the methods</h3>
+{work_html}
+</section>"""
+
+
+def transcript(s: summ.Summary) -> str:
+    rows = []
+    for line in s.run.transcript.split("\n")[:-1]:
+        gloss = GLOSS.get(line.strip(), "(an empty line)" if not line.strip() else "")
+        rows.append([f'<code lang="cs">{escape(line)}</code>', escape(gloss)])
+    return (f'<pre lang="cs">{escape(s.run.transcript)}</pre>\n'
+            "<p>The programs speak Czech, written without diacritics; line by line in English:</p>"
+            + table(["printed", "in English"], rows, label=f"{s.program}: what it printed, glossed"))
+
+
+def details_section(s: summ.Summary, ordinary: summ.Summary | None) -> str:
+    """Everything else about one program, once."""
+    p = s.program
+    others = [name for name in s.heat if name != hottest(s)] if s.heat else []
+    heat = "".join(f"<p><code>{escape(name)}</code>, line by line:</p>" + heat_map(name, s.heat[name])
+                   for name in others)
+    return f"""<section id="{p}-details" class="details" aria-labelledby="{p}-details-title">
+<h2 id="{p}-details-title">{p} in detail</h2>
+<h3 id="{p}-printed">{p}: what it printed</h3>
+{transcript(s)}
+<h3 id="{p}-account">{p}: the time account</h3>
 {time_account(s)}
-<h3>5. The work inside each method</h3>
-{work_section(s)}
-<h3>6. What an ordinary build would show</h3>
+{f'<h3 id="{p}-lines">{p}: the other methods, line by line</h3><p>{HEAT_NOTE}</p>{heat}' if heat else ''}
+<h3 id="{p}-ordinary">{p}: what an ordinary build would show</h3>
 {ordinary_section(s, ordinary)}
-<h3>7. gprof's own report</h3>
-{GUIDE}
+<h3 id="{p}-gprof">{p}: gprof's own report</h3>
+{guide(s)}
 {f'<p>{escape(s.run.note)}</p>' if s.run.note else ''}
-<details><summary>gprof -b, as it printed it</summary>
+<details><summary>gprof -b, as it printed it, and the counting hook named</summary>
 <pre>{escape(s.run.report)}</pre>
-<p>The counting hook, named (<code>gprof {escape(' '.join(gprofread.hook_options()))}</code>):</p>
 <pre>{escape(s.run.hook_report)}</pre>
 </details>
 </section>"""
@@ -214,12 +368,13 @@ def program_section(s: summ.Summary, ordinary: summ.Summary | None, graph: str |
 
 def page(summaries: list[summ.Summary], ordinary: dict[str, summ.Summary], graphs: dict[str, str | None],
          build: str) -> str:
-    agree = not any(s.mismatches for s in summaries)
-    verdict = ('<p class="verdict">Every call count agrees with the theory.</p>' if agree else
-               '<p class="verdict mismatch">MISMATCH: a profile disagrees with the theory; '
-               "the demonstration would be lying.</p>")
-    nav = " ".join(f'<a href="#{s.program}">{s.program}</a>' for s in summaries)
-    sections = "\n".join(program_section(s, ordinary.get(s.program), graphs.get(s.program)) for s in summaries)
+    nav = ['<a href="#lesson">the lesson</a>']
+    for s in summaries:
+        nav += [f'<a href="#{s.program}">{s.program}</a>', f'<a href="#{s.program}-graph">call graph</a>',
+                f'<a href="#{s.program}-work">work</a>']
+    nav += [f'<a href="#{summaries[0].program}-details">details</a>']
+    programs = "\n".join(program_section(s, graphs.get(s.program)) for s in summaries)
+    details = "\n".join(details_section(s, ordinary.get(s.program)) for s in summaries)
     return f"""<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -229,12 +384,17 @@ def page(summaries: list[summ.Summary], ordinary: dict[str, summ.Summary], graph
 <style>{CSS}</style>
 </head>
 <body>
-<h1>What the algorithm costs: the profiles</h1>
-<p>Two programs, each run once with execution profiling, their profiles read with gprof and set beside what the
-algorithms fix in advance. Build: {escape(build)}.</p>
-{verdict}
-<nav>{nav}</nav>
-{sections}
+<header>
+<h1>What the algorithm costs</h1>
+<p>Two programs, each run once with execution profiling, read with gprof and set beside what the algorithms fix
+in advance. Build: {escape(build)}.</p>
+<nav aria-label="Sections">{' '.join(nav)}</nav>
+</header>
+<main>
+{lesson(summaries)}
+{programs}
+{details}
+</main>
 </body>
 </html>
 """
