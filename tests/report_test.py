@@ -41,8 +41,8 @@ def summarise(name, program=None, wall=1.0, cpu=1.0, judge=True):
 
 
 # The static builds' fixtures and the CPU time that each run took.
-STATIC = {"seqshow-static": 3.18, "seqshow-static-clang": 3.28, "sortshow-static": 0.81,
-          "sortshow-static-clang": 1.75}
+STATIC = {"seqshow-static": 3.18, "seqshow-static-clang": 4.21, "sortshow-static": 0.81,
+          "sortshow-static-clang": 0.73}
 
 
 class FlatProfile(unittest.TestCase):
@@ -147,10 +147,10 @@ class TimeAccount(unittest.TestCase):
         ("seqshow-static", 3.18, "0.19 s in the program's functions, 2.96 s in the counting hook (mcount)"),
         ("seqshow-static", 3.18, "The counting hook (mcount) ran on each of the 331 160 282 counted calls: 2.96 s, "
                                  "93.1 % of the CPU time, 8.9 ns per call."),
-        ("seqshow-static-clang", 3.28, "0.34 s in the program's functions, 2.84 s in the counting hook (mcount)"),
+        ("seqshow-static-clang", 4.21, "0.38 s in the program's functions, 3.49 s in the counting hook (mcount)"),
         # more samples than CPU time: agreement, not "0.00 s the profile cannot see"
         ("sortshow-static", 0.81, "the samples exceed it by 0.01 s, and both agree"),
-        ("sortshow-static-clang", 1.75, "0.02 s of it is in no sample, and both agree"),
+        ("sortshow-static-clang", 0.73, "0.73 s, within the sampling's uncertainty (±0.17 s): the samples add up to it"),
     ]
 
     def test_account(self):
@@ -171,7 +171,7 @@ class TimeAccount(unittest.TestCase):
     def test_hook_row_and_shares_of_cpu_time(self):
         # (fixture, hook seconds, hook's share, recursion's share)
         for name, seconds, hook_share, own_share in [("seqshow-static", 2.96, 2.96 / 3.18, 0.19 / 3.18),
-                                                      ("seqshow-static-clang", 2.84, 2.84 / 3.28, 0.34 / 3.28)]:
+                                                      ("seqshow-static-clang", 3.49, 3.49 / 4.21, 0.38 / 4.21)]:
             with self.subTest(name):
                 s = summarise(name, cpu=STATIC[name])
                 self.assertEqual(sorted(s.hook.symbols), ["__mcount_internal", "mcount"])
@@ -179,18 +179,18 @@ class TimeAccount(unittest.TestCase):
                 self.assertAlmostEqual(s.hook.share, hook_share)
                 self.assertAlmostEqual(s.row("Fibonacci_rekurzivne").share, own_share)
                 self.assertEqual(s.hook.calls, 331160282)
-                self.assertEqual(s.hook.per_call, f"{seconds / 331160282 * 1e9:.1f} ns per call")
-        # 19 samples of the recursion's own code (GCC) are too few for a time per call, 34 (Clang) are not
+                self.assertEqual(s.hook.per_call, f"{summ.ns(seconds, 331160282)} ns per call")
+        # 19 samples of the recursion's own code (GCC) are too few for a time per call, 38 (Clang) are not
         self.assertEqual(summarise("seqshow-static", cpu=3.18).row("Fibonacci_rekurzivne").per_unit,
                          "too few samples (19)")
-        self.assertEqual(summarise("seqshow-static-clang", cpu=3.28).row("Fibonacci_rekurzivne").per_unit,
-                         "own time 1.0 ns per call")
+        self.assertEqual(summarise("seqshow-static-clang", cpu=4.21).row("Fibonacci_rekurzivne").per_unit,
+                         "own time 1.1 ns per call")
 
     def test_too_few_samples_give_no_figure_per_unit(self):
-        s = summarise("sortshow-static-clang", cpu=1.75)
-        self.assertEqual((s.hook.samples, s.hook.per_call), (1, "too few samples (1)"))
+        s = summarise("sortshow-static-clang", cpu=0.73)
         self.assertEqual(s.row("quicksort").per_unit, "too few samples (0)")
-        self.assertEqual(s.row("bubblesort").per_unit, f"{0.82 / 399960001 * 1e9:.1f} ns per comparison")
+        self.assertEqual(s.row("bubblesort").per_unit, f"{0.42 / 399960001 * 1e9:.1f} ns per comparison")
+        self.assertEqual(summ.Hook(["mcount"], 0.01, 1, 14499, 0.01).per_call, "too few samples (1)")
         windows = summarise("seqshow-windows", cpu=1.41)  # MinGW's hook, sampled without naming
         self.assertEqual((windows.hook.name, windows.hook.seconds), ("_mcount_private", 1.02))
 
@@ -297,7 +297,7 @@ class Renderings(unittest.TestCase):
         self.assertIn("1 + 331 160 280 from itself", source)
         self.assertIn('"Fibonacci_rekurzivne" -> "Fibonacci_rekurzivne" [label=" 331 160 280"', source)
         self.assertIn('"main" -> "Fibonacci_iteraci" [label=" 1"]', source)
-        self.assertIn("theory: 2*F(41)-1 = 331 160 281 calls", source)
+        self.assertIn("theory: 2·F(41) − 1 = 331 160 281 calls", source)
         self.assertIn("no sample (&lt; 0.03 s)", render_graph.dot_source(self.sort))
 
     def test_page_is_a_lecture_the_lesson_first_then_each_program_then_the_details(self):

@@ -354,8 +354,8 @@ def account(summary: Summary) -> list[str]:
                  + ", ".join(where) + ".")
     gap, within = s.unseen_seconds, s.uncertainty_seconds
     if abs(gap) <= within:
-        relation = (f"the samples exceed it by {-gap:.2f} s" if gap < 0 else
-                    f"{gap:.2f} s of it is in no sample")
+        relation = ("the samples add up to it" if abs(gap) < 0.005 else
+                    f"the samples exceed it by {-gap:.2f} s" if gap < 0 else f"{gap:.2f} s of it is in no sample")
         lines.append(f"The profile accounts for all of {measured}, {s.run_seconds:.2f} s, within the sampling's "
                      f"uncertainty (±{within:.2f} s): {relation}, and both agree.")
     elif gap < 0:

@@ -48,9 +48,9 @@ def sortshow() -> list[Expected]:
     tree = quicksort_calls()
     select, bubble = SIZE * (SIZE - 1) // 2, (SIZE - 1) ** 2
     return [
-        Expected("selectsort", "1", 1, f"n(n-1)/2 = {spaced(select)} comparisons", select, "comparison", True,
+        Expected("selectsort", "1", 1, f"n(n − 1)/2 = {spaced(select)} comparisons", select, "comparison", True,
                  FOLDED),
-        Expected("bubblesort", "1", 1, f"(n-1)^2 = {spaced(bubble)} comparisons", bubble, "comparison", True,
+        Expected("bubblesort", "1", 1, f"(n − 1)² = {spaced(bubble)} comparisons", bubble, "comparison", True,
                  FOLDED),
         Expected("shakersort", "1", 1, "comparisons depend on the data", sorting=True, optimiser=FOLDED),
         Expected("quicksort", f"1+{tree - 1}", 1, f"{spaced(tree)} calls for these data, 1 of them from main",
@@ -66,7 +66,7 @@ def sortshow() -> list[Expected]:
 def seqshow() -> list[Expected]:
     calls = 2 * fibonacci(VSTUP + 1) - 1
     return [
-        Expected("Fibonacci_rekurzivne", f"1+{calls - 1}", 1, f"2*F({VSTUP + 1})-1 = {spaced(calls)} calls",
+        Expected("Fibonacci_rekurzivne", f"1+{calls - 1}", 1, f"2·F({VSTUP + 1}) − 1 = {spaced(calls)} calls",
                  calls, "call",
                  optimiser="an ordinary build inlines the recursion into itself and makes its last call a jump, "
                            "so most calls become a loop inside one counted call: this build forbids both "

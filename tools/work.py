@@ -124,12 +124,12 @@ INVERSIONS = "the inversions of its filling: each exchange of neighbours removes
 
 # How the theory gets each count, in words, beside the figure.
 FORMS = {
-    "selectsort": {COMPARISONS: "n(n - 1)/2", EXCHANGES: "n: one per outer step, also of an element with itself"},
-    "bubblesort": {COMPARISONS: "(n - 1)²", EXCHANGES: INVERSIONS},
+    "selectsort": {COMPARISONS: "n(n − 1)/2", EXCHANGES: "n: one per outer step, also of an element with itself"},
+    "bubblesort": {COMPARISONS: "(n − 1)²", EXCHANGES: INVERSIONS},
     "shakersort": {COMPARISONS: "counted, not predicted: it depends on where the passes stop",
                    EXCHANGES: INVERSIONS},
     "quicksort": {CALLS: SIMULATED, STEPS: SIMULATED, COMPARISONS: SIMULATED, EXCHANGES: SIMULATED},
-    "Fibonacci_rekurzivne": {CALLS: "2·F(41) - 1", ONES: "F(40): the result is the number of these leaves",
-                             ZEROS: "F(39)", ADDITIONS: "F(41) - 1: one in each call that is no leaf"},
-    "Fibonacci_iteraci": {ADDITIONS: "n - 1"},
+    "Fibonacci_rekurzivne": {CALLS: "2·F(41) − 1", ONES: "F(40): the result is the number of these leaves",
+                             ZEROS: "F(39)", ADDITIONS: "F(41) − 1: one in each call that is no leaf"},
+    "Fibonacci_iteraci": {ADDITIONS: "n − 1"},
 }
