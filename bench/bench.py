@@ -27,6 +27,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 PROGRAMS = ("sortshow", "seqshow")
 DEFAULT = "default build"
+# The default build as it was linked before the hook came into the profiled
+# text: dynamically, glibc's hook in libc.so.
+DYNAMIC = "the default's flags, linked dynamically"
 
 # compiler, its preset, then (name, optimisation flags, profiled). Every
 # variant keeps the build's rules for a truthful profile (no inlining, no
@@ -44,12 +47,14 @@ COMPILERS = {
          True),
         ("-O3 -fno-tree-slp-vectorize -ftree-partial-pre", "-O3 -fno-tree-slp-vectorize -ftree-partial-pre",
          True),
+        (DYNAMIC, "-O2 -fno-tree-slp-vectorize -ftree-partial-pre", True),
         ("floor: the default's flags, no hook", "-O2 -fno-tree-slp-vectorize -ftree-partial-pre", False),
     ]),
     "clang++": ("clang", [
         ("-O1", "-O1", True),
         ("-O2", "-O2", True),
         ("-O3", "-O3", True),
+        (DYNAMIC, "-O2", True),
         ("floor: the default's flags, no hook", "-O2", False),
     ]),
 }
@@ -71,10 +76,12 @@ def build_preset(preset: str) -> Path:
     return ROOT / ("build" if preset == "default" else f"build-{preset}")
 
 
-def build_variant(folder: Path, compiler: str, flags: str, profiled: bool) -> Path:
+def build_variant(folder: Path, compiler: str, name: str, flags: str, profiled: bool) -> Path:
+    # a static link is where the build finds it works: a dynamic one is asked for by answering that check
+    dynamic = ["-DSTATIC_GLIBC_PROFILING=OFF"] if name == DYNAMIC else []
     sh("cmake", "-S", str(ROOT), "-B", str(folder), f"-DCMAKE_CXX_COMPILER={compiler}",
        "-DCMAKE_BUILD_TYPE=Bench", f"-DCMAKE_CXX_FLAGS_BENCH={flags}",
-       f"-DPROFILING={'ON' if profiled else 'OFF'}", "-DBUILD_TESTING=OFF")
+       f"-DPROFILING={'ON' if profiled else 'OFF'}", "-DBUILD_TESTING=OFF", *dynamic)
     sh("cmake", "--build", str(folder), "--target", *PROGRAMS)
     return folder
 
@@ -104,7 +111,7 @@ def main():
         builds.append((compiler, DEFAULT, build_preset(preset)))
         for index, (name, flags, profiled) in enumerate(variants):
             folder = ROOT / "build-bench" / f"{compiler}-{index}"
-            builds.append((compiler, name, build_variant(folder, compiler, flags, profiled)))
+            builds.append((compiler, name, build_variant(folder, compiler, name, flags, profiled)))
 
     times = {(compiler, name, program): [] for compiler, name, _ in builds for program in PROGRAMS}
     with tempfile.TemporaryDirectory() as scratch:

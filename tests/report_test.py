@@ -128,8 +128,8 @@ class Judgement(unittest.TestCase):
         self.assertEqual(sort.mismatches + seq.mismatches, [])
         changes = {c.row.name: c.what for c in summ.ordinary_changes(sort) + summ.ordinary_changes(seq)}
         self.assertEqual(set(changes), {"quicksort", "Fibonacci_rekurzivne", "Fibonacci_iteraci"})
-        self.assertIn("1+7245 calls", changes["quicksort"])
-        self.assertIn("1+15538219 calls", changes["Fibonacci_rekurzivne"])
+        self.assertIn("1 + 7 245 calls", changes["quicksort"])
+        self.assertIn("1 + 15 538 219 calls", changes["Fibonacci_rekurzivne"])
         self.assertEqual(changes["Fibonacci_iteraci"], "gone from the profile: no calls counted")
 
 
@@ -250,7 +250,7 @@ class Renderings(unittest.TestCase):
         text = render_markdown.markdown([self.sort, self.seq])
         for e in theory.sortshow() + theory.seqshow():
             self.assertIn(f"| {e.name} |", text)
-        self.assertIn("1+331160280 (331160281 in all)", text)
+        self.assertIn("1 + 331 160 280 (331 160 281 in all)", text)
         # linked dynamically, the hook runs outside the profile: its time is inferred, never "no sample"
         self.assertIn("counted calls | | outside the profiled text |  | |", text)
         self.assertIn("Every call count agrees with the theory.", text)

@@ -15,7 +15,8 @@ def markdown(summaries: list[summ.Summary]) -> str:
             return f"{value:.2f}" if samples else summ.no_sample(s.sample_period)
 
         for row in s.rows:
-            calls = f"{row.called} ({row.total_calls} in all)" if "+" in row.called else (row.called or "0")
+            calls = (f"{theory.spaced_calls(row.called)} ({theory.spaced(row.total_calls)} in all)" if "+" in row.called
+                     else (row.called or "0"))
             lines.append(f"| {row.name} | {calls} | {seconds(row.self_seconds, row.samples)} "
                          f"| {summ.percent(row.share)} | {row.expected.theory} | {row.per_unit} |")
         hook = s.hook

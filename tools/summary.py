@@ -320,8 +320,9 @@ def ordinary_changes(ordinary: Summary) -> list[Change]:
         if not row.called:
             changes.append(Change(row, "gone from the profile: no calls counted"))
         elif row.total_calls != e.total_calls:
-            changes.append(Change(row, f"{row.called} calls ({theory.spaced(row.total_calls)} in all) "
-                                       f"instead of {e.called} ({theory.spaced(e.total_calls)})"))
+            changes.append(Change(row, f"{theory.spaced_calls(row.called)} calls ({theory.spaced(row.total_calls)} "
+                                       f"in all) instead of {theory.spaced_calls(e.called)} "
+                                       f"({theory.spaced(e.total_calls)})"))
     return changes
 
 
