@@ -23,13 +23,16 @@ def arcs(data, header):
 
 class Header(unittest.TestCase):
     def test_each_layout_with_exact_bins(self):
-        cases = [("seqshow", True, 8, 196), ("seqshow-windows", False, 4, 1994),
-                 ("sortshow-windows64", False, 8, 2088)]
-        for name, tagged, pointer_size, bins in cases:
+        # (fixture, layout, pointer size, bins, the samples in its bins at 100 a second)
+        cases = [("seqshow", True, 8, 196, 40), ("seqshow-windows", False, 4, 1994, 170),
+                 ("sortshow-windows64", False, 8, 2088, 42)]
+        for name, tagged, pointer_size, bins, samples in cases:
             with self.subTest(name):
                 header = gmonfile.histogram(profile(name))
                 self.assertEqual((header.tagged, header.pointer_size, header.bins), (tagged, pointer_size, bins))
                 self.assertEqual(header.bin_width, 4.0)
+                self.assertEqual((header.rate, header.samples), (100, samples))
+                self.assertAlmostEqual(header.seconds, samples / 100)
 
     def test_bins_short_of_four_bytes(self):
         # glibc's histogram over 0 ... 0x13b8, as the default GNU ld layout gave it

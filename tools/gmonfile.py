@@ -51,6 +51,8 @@ class Histogram:
 
 
 def _samples(data: bytes, at: int, bins: int) -> int:
+    """The samples in the bins, as far as the file holds them."""
+    bins = max(min(bins, (len(data) - at) // 2), 0)
     return sum(struct.unpack_from(f"<{bins}H", data, at))
 
 
