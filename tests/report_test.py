@@ -150,7 +150,8 @@ class TimeAccount(unittest.TestCase):
         ("seqshow-static-clang", 4.21, "0.38 s in the program's functions, 3.49 s in the counting hook (mcount)"),
         # more samples than CPU time: agreement, not "0.00 s the profile cannot see"
         ("sortshow-static", 0.81, "the samples exceed it by 0.01 s, and both agree"),
-        ("sortshow-static-clang", 0.73, "0.73 s, within the sampling's uncertainty (±0.17 s): the samples add up to it"),
+        ("sortshow-static-clang", 0.73,
+         "0.73 s, within the sampling's uncertainty (±0.17 s): the samples add up to it"),
     ]
 
     def test_account(self):
@@ -253,7 +254,7 @@ class Renderings(unittest.TestCase):
         self.assertIn("1 + 331 160 280 (331 160 281 in all)", text)
         # linked dynamically, the hook runs outside the profile: its time is inferred, never "no sample"
         self.assertIn("counted calls | | outside the profiled text |  | |", text)
-        self.assertIn("Every call count agrees with the theory.", text)
+        self.assertIn("Every call count and every counted piece of work agrees with the theory.", text)
 
     def test_chart_shows_no_zero_times_and_keeps_inside_the_picture(self):
         chart = render_chart.summary_svg(self.sort, self.seq)
@@ -264,7 +265,7 @@ class Renderings(unittest.TestCase):
         self.assertIn(">no sample<", chart)
         self.assertIn(">(&lt; 0.03 s)<", chart)
         self.assertNotIn("0.00 s", chart)
-        self.assertIn(">331 160 282 runs<", chart)  # the counting hook's bar
+        self.assertIn(">331 160 282<", chart)  # the counting hook's bar
         self.assertIn(">399 960 001<", chart)
         # panels at x 20 and 740; the right one's axis ends 20 px short of the edge
         self.assertIn('transform="translate(740,110)"', chart)
@@ -282,13 +283,14 @@ class Renderings(unittest.TestCase):
         self.assertIn("share of CPU time", chart)
         time_panel = chart.split("where the CPU time went")[1]
         bars = re.findall(r'<rect x="([\d.]+)" y="[\d.]+" width="\d+" height="([\d.]+)"', time_panel)
-        self.assertEqual(max(bars, key=lambda bar: float(bar[1]))[0], "190")  # the second bar, the hook's
+        self.assertEqual(max(bars, key=lambda bar: float(bar[1])), bars[1])  # the second bar, the hook's
         text = render_markdown.markdown([s])
         self.assertIn("| the counting hook (mcount), run on each of the 331 160 282 counted calls | | 2.96 | 93.1 % |",
                       text)
         self.assertIn("| share of CPU time |", text)
         graph = render_graph.dot_source(s)
-        self.assertIn("<b>the counting hook (mcount)</b><br/>run on each of the 331 160 282", graph)
+        self.assertIn("<B>the counting hook (mcount)</B></TD></TR><TR><TD>run on each of the</TD></TR>"
+                      "<TR><TD>331 160 282 counted calls", graph)
         self.assertIn("2.96 s self, 93.1 % of CPU time", graph)
         self.assertIn('"Fibonacci_rekurzivne" -> hook', graph)
 
@@ -297,7 +299,7 @@ class Renderings(unittest.TestCase):
         self.assertIn("1 + 331 160 280 from itself", source)
         self.assertIn('"Fibonacci_rekurzivne" -> "Fibonacci_rekurzivne" [label=" 331 160 280"', source)
         self.assertIn('"main" -> "Fibonacci_iteraci" [label=" 1"]', source)
-        self.assertIn("theory: 2·F(41) − 1 = 331 160 281 calls", source)
+        self.assertIn("theory: 2·F(41) − 1 =</TD></TR><TR><TD>331 160 281 calls", source)
         self.assertIn("no sample (&lt; 0.03 s)", render_graph.dot_source(self.sort))
 
     def test_page_is_a_lecture_the_lesson_first_then_each_program_then_the_details(self):

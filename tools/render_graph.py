@@ -1,26 +1,58 @@
 """The call graph as a picture: the project's reading of gprof's call graph
 written in Graphviz's language and laid out by dot as SVG. A node per
 function with its calls, self time and share, coloured by self time; an edge
-per caller with its call count; the theory in a note beside a node."""
+per caller with its call count; the theory in a note beside a node.
+
+Made to be projected at its natural size: dot's SVG is in pt, and text of
+15 pt is 20 CSS px; each line of a node in a table cell of its own, so that
+lines stand apart; long lines broken, so that the graph stays within a 976 px
+column and, printed at 717 px, its text stays above 9 pt."""
 
 import re
 import shutil
 import subprocess
 from html import escape
 
+import render_chart
 import summary as summ
 import theory
 
+FONT_PT = 15  # 20 CSS px
+NODE_PX = 340  # the widest a line of a function's box grows before it breaks, in CSS px
+NOTE_PX = 340  # the same of a note and of the counting hook's box
+
 # Self time as a share of the run's CPU time, light to dark: a sequential
 # palette (viridis) that colour-blind readers tell apart and that stays in
-# order of lightness in black-and-white print.
+# order of lightness in black-and-white print (CIE L* 100, 91, 73, 36, 18).
+# Its middle, whose text is neither black nor white enough, is left out: each
+# text colour stands out from its fill by 7:1 at least (21:1, 16.6:1, 10:1,
+# 7.6:1, 14.1:1), the page's tables of lines included.
 LEVELS = [  # (lower bound in %, label, fill, text)
     (None, "no sample", "#ffffff", "#000000"),
     (0.0, "under 5 %", "#fde725", "#000000"),
     (5.0, "5 to 25 %", "#5ec962", "#000000"),
-    (25.0, "25 to 50 %", "#21918c", "#ffffff"),
+    (25.0, "25 to 50 %", "#3b528b", "#ffffff"),
     (50.0, "50 % and more", "#3b0f70", "#ffffff"),
 ]
+
+# dot's SVG and the colour key keep their own white paper (graph bgcolor and
+# a rect of class "paper"), so that in a dark page they stay light cards whose
+# colours keep their contrast. In forced colours (Windows high contrast) the
+# browser leaves an SVG's fills alone: here the paper, each label's backing
+# and the notes take Canvas, every text CanvasText, outlines and edges
+# CanvasText. A box keeps its fill only as a frame around its label, which
+# sits on a table of the box's colour (its polygon), and the key keeps its
+# swatches, so that the key still tells the frames apart. A <style> inside an
+# inline SVG applies to the whole document: every rule is scoped.
+FORCED_COLOURS = """@media (forced-colors: active) {
+  svg.callgraph .graph > polygon, svg.colourkey .paper { fill: Canvas; stroke: none; }
+  svg.callgraph text, svg.colourkey text { fill: CanvasText; }
+  svg.callgraph .node > polygon { fill: Canvas; }
+  svg.callgraph .node > path, svg.callgraph .node > polyline, svg.colourkey rect.swatch,
+  svg.callgraph .node > polygon:not([stroke="transparent"]) { stroke: CanvasText; }
+  svg.callgraph .edge > path { stroke: CanvasText; }
+  svg.callgraph .edge > polygon { fill: CanvasText; stroke: CanvasText; }
+}"""
 
 
 def level(samples: int, share: float):
@@ -42,21 +74,36 @@ def calls_text(row: summ.Row) -> str:
     return f"{theory.spaced_calls(row.called or '0')} call{'' if row.called == '1' else 's'}"
 
 
+def _label(lines: list[tuple[str, bool]], limit: float, fill: str = "") -> str:
+    """An HTML-like label: a table with a row per line, padded so that a
+    descender clears the next line's digits; each (text, bold) broken where it
+    is wider than limit px. fill: the table's own backing, the node's colour."""
+    backing = f' BGCOLOR="{fill}"' if fill else ""
+    rows = []
+    for text, bold in lines:
+        for line in render_chart.wrap(text, FONT_PT * 4 / 3, limit, bold):
+            cell = f"<B>{escape(line)}</B>" if bold else escape(line)
+            rows.append(f"<TR><TD>{cell}</TD></TR>")
+    return f'<<TABLE BORDER="0" CELLBORDER="0" CELLSPACING="0" CELLPADDING="3"{backing}>{"".join(rows)}</TABLE>>'
+
+
 def dot_source(s: summ.Summary) -> str:
     lines = [f'digraph "{s.program}" {{',
-             '  graph [rankdir=LR, nodesep=0.3, ranksep=0.5, fontname="DejaVu Sans", bgcolor="white"];',
-             '  node [shape=box, style="rounded,filled", fontname="DejaVu Sans", fontsize=16, penwidth=1.4];',
-             '  edge [fontname="DejaVu Sans", fontsize=15];',
-             '  main [label=<<b>main</b><br/>started by the C runtime>, fillcolor="#f2f2f2"];']
+             '  graph [rankdir=LR, nodesep=0.2, ranksep=0.35, pad=0.1, fontname="DejaVu Sans", bgcolor="white"];',
+             f'  node [shape=box, style="rounded,filled", fontname="DejaVu Sans", fontsize={FONT_PT}, penwidth=1.5, '
+             'margin="0.1,0.05"];',
+             f'  edge [fontname="DejaVu Sans", fontsize={FONT_PT}, penwidth=1.3];',
+             f'  main [label={_label([("main", True), ("started by the C runtime", False)], 150, "#f2f2f2")}, '
+             'fillcolor="#f2f2f2"];']
     for row in s.rows:
         _, _, fill, ink = level(row.samples, row.share)
         style = ', style="rounded,filled,dashed"' if not row.samples else ""
-        lines.append(f'  "{row.name}" [label=<<b>{escape(row.name)}</b><br/>{escape(calls_text(row))}'
-                     f'<br/>{escape(time_text(s, row.self_seconds, row.samples, row.share))}>, fillcolor="{fill}", '
-                     f'fontcolor="{ink}"{style}];')
-        lines.append(f'  "{row.name} theory" [shape=note, style=filled, fillcolor="#fffbe6", fontsize=14, '
-                     f'label=<theory: {escape(row.expected.theory)}>];')
-        lines.append(f'  "{row.name}" -> "{row.name} theory" [style=dashed, arrowhead=none, color="#999999"];')
+        label = _label([(row.name, True), (calls_text(row), False),
+                        (time_text(s, row.self_seconds, row.samples, row.share), False)], NODE_PX, fill)
+        lines.append(f'  "{row.name}" [label={label}, fillcolor="{fill}", fontcolor="{ink}"{style}];')
+        lines.append(f'  "{row.name} theory" [shape=note, style=filled, fillcolor="#fffbe6", '
+                     f'label={_label([(f"theory: {row.expected.theory}", False)], NOTE_PX)}];')
+        lines.append(f'  "{row.name}" -> "{row.name} theory" [style=dashed, arrowhead=none, color="#767676"];')
         for caller, count in row.callers.items():
             if caller == row.name:
                 lines.append(f'  "{row.name}" -> "{row.name}" [label=" {theory.spaced(count)}", dir=forward];')
@@ -66,10 +113,9 @@ def dot_source(s: summ.Summary) -> str:
     hook = s.hook
     _, _, fill, ink = level(hook.samples, hook.share)
     style = ', style="rounded,filled,dashed"' if not hook.samples else ""
-    lines.append(f'  hook [label=<<b>{escape(hook.label)}</b><br/>run on each of the '
-                 f'{theory.spaced(hook.calls)}<br/>counted calls<br/>'
-                 f'{escape(s.hook_time(time_text(s, hook.seconds, hook.samples, hook.share)))}>, fillcolor="{fill}", '
-                 f'fontcolor="{ink}"{style}];')
+    label = _label([(hook.label, True), (f"run on each of the {theory.spaced(hook.calls)} counted calls", False),
+                    (s.hook_time(time_text(s, hook.seconds, hook.samples, hook.share)), False)], NOTE_PX, fill)
+    lines.append(f'  hook [label={label}, fillcolor="{fill}", fontcolor="{ink}"{style}];')
     for row in s.rows:
         if row.total_calls:
             lines.append(f'  "{row.name}" -> hook [style=dotted, color="#555555"];')
@@ -77,19 +123,51 @@ def dot_source(s: summ.Summary) -> str:
     return "\n".join(lines) + "\n"
 
 
+def _times(count: int) -> str:
+    return "once" if count == 1 else f"{theory.spaced(count)} times"
+
+
+def graph_desc(s: summ.Summary) -> str:
+    """The graph in words, its figures as on the picture."""
+    words = [f"{s.program}'s call graph. main is started by the C runtime."]
+    for row in s.rows:
+        callers = ", ".join(f"by {'itself' if caller == row.name else caller} {_times(count)}"
+                            for caller, count in row.callers.items())
+        words.append(f"{row.name}: {calls_text(row)}{f', called {callers}' if callers else ''}; "
+                     f"{time_text(s, row.self_seconds, row.samples, row.share)}; "
+                     f"theory: {row.expected.theory}.")
+    hook = s.hook
+    words.append(f"{hook.label[0].upper()}{hook.label[1:]} runs on each of the {theory.spaced(hook.calls)} "
+                 f"counted calls: {s.hook_time(time_text(s, hook.seconds, hook.samples, hook.share))}.")
+    return " ".join(words)
+
+
 def legend_svg() -> str:
     """The colours' key, in the same SVG as the graphs so that it prints alike."""
-    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="830" height="40" viewBox="0 0 830 40" '
-           'font-family="DejaVu Sans, Arial, sans-serif" role="img" aria-label="Colour key: self time">',
-           '<text x="0" y="25" font-size="15">share of CPU time:</text>']
-    x = 160
+    size, row = 20, 32  # px; the swatches in a row of their own under the heading
+    items, x = [], 0.0
     for _, label, fill, _ in LEVELS:
-        dash = ' stroke-dasharray="4 3"' if fill == "#ffffff" else ""
-        out.append(f'<rect x="{x}" y="8" width="26" height="22" rx="4" fill="{fill}" stroke="#333"{dash}/>')
-        out.append(f'<text x="{x + 32}" y="25" font-size="15">{escape(label)}</text>')
-        x += 44 + 8 * len(label)
-    out.append("</svg>")
-    return "\n".join(out)
+        dash = ' stroke-dasharray="5 3"' if fill == "#ffffff" else ""
+        items.append(f'<rect class="swatch" x="{x:.0f}" y="{row + 4}" width="28" height="24" rx="4" fill="{fill}" '
+                     f'stroke="#333333" stroke-width="1.5"{dash}/>')
+        items.append(f'<text x="{x + 36:.0f}" y="{row + 23}" font-size="{size}" fill="#000000">{escape(label)}'
+                     "</text>")
+        x += 36 + render_chart.text_width(label, size) + 28
+    width, height, pad = round(x - 28), row + 34, 8
+    names = ["white with a dashed border", "yellow", "green", "blue", "dark purple"]
+    desc = "; ".join(f"{name}: {label}" for name, (_, label, _, _) in zip(names, LEVELS))
+    return "\n".join([
+        f'<svg xmlns="http://www.w3.org/2000/svg" class="colourkey" role="img" aria-label="Colour key: self time" '
+        f'width="{width + 2 * pad}" height="{height + 2 * pad}" '
+        f'viewBox="{-pad} {-pad} {width + 2 * pad} {height + 2 * pad}" '
+        'font-family="DejaVu Sans, Arial, Helvetica, sans-serif">',
+        "<title>Colour key: self time</title>",
+        f"<desc>The fill of a box in the call graphs tells its function's share of CPU time: {desc}.</desc>",
+        f"<style>\n{FORCED_COLOURS}\n</style>",
+        f'<rect class="paper" x="{-pad}" y="{-pad}" width="{width + 2 * pad}" height="{height + 2 * pad}" '
+        'fill="#ffffff"/>',
+        f'<text x="0" y="21" font-size="{size}" font-weight="bold" fill="#000000">share of CPU time:</text>',
+        *items, "</svg>"])
 
 
 def dot_available() -> bool:
@@ -97,8 +175,21 @@ def dot_available() -> bool:
 
 
 def graph_svg(s: summ.Summary) -> str:
-    """dot's layout as an SVG element to place inline in the page."""
+    """dot's layout as an SVG element to place inline in the page: ids made
+    the program's own (two graphs share a page), dot's titles of each node and
+    edge left out, a title, a description in words and forced colours' style
+    put in."""
     result = subprocess.run(["dot", "-Tsvg"], input=dot_source(s), capture_output=True, text=True, check=True)
     svg = result.stdout[result.stdout.index("<svg"):]
     svg = re.sub(r"<!--.*?-->\n?", "", svg, flags=re.DOTALL)
-    return svg.replace("<svg ", f'<svg role="img" aria-label="Call graph of {s.program}" ', 1)
+    svg = re.sub(r"<title>.*?</title>\n?", "", svg, flags=re.DOTALL)
+    svg = re.sub(r' id="([^"]*)"', lambda m: f' id="{s.program}-{m.group(1)}"', svg)
+    # dot rounds the size in pt, which shrinks the drawing a little: the size in px, exactly 4/3 of the viewBox's
+    box = [float(n) for n in re.search(r'viewBox="([^"]*)"', svg).group(1).split()]
+    svg = re.sub(r'width="[\d.]+pt" height="[\d.]+pt"',
+                 f'width="{box[2] * 4 / 3:.2f}" height="{box[3] * 4 / 3:.2f}"', svg, count=1)
+    head = f'<svg class="callgraph" role="img" aria-label="Call graph of {s.program}" '
+    svg = svg.replace("<svg ", head, 1)
+    end = svg.index(">", svg.index("<svg")) + 1
+    return (svg[:end] + f"\n<title>Call graph of {escape(s.program)}</title>\n<desc>{escape(graph_desc(s))}</desc>\n"
+            f"<style>\n{FORCED_COLOURS}\n</style>" + svg[end:])

@@ -13,6 +13,7 @@ import render_graph
 import summary as summ
 import theory
 import work
+from i18n import _, decimal, language, percent
 
 CSS = """
 :root { color-scheme: light dark; --ink: #111; --paper: #fff; --muted: #333; --rule: #2f6db5; --code: #f2f2f2;
@@ -53,6 +54,7 @@ header nav a { margin-right: 16px; white-space: nowrap; }
   body { font-size: 11pt; max-width: none; padding: 0; }
   pre, code, table { font-size: 10pt; }
   .scroll { overflow: visible; }
+  svg { max-width: 100%; height: auto; }
   .program { break-before: page; }
   h2, h3 { break-after: avoid; }
   table, figure, pre { break-inside: avoid; }
@@ -61,25 +63,6 @@ header nav a { margin-right: 16px; white-space: nowrap; }
   * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 }
 """
-
-# What the programs print, in Czech without diacritics, glossed line by line.
-GLOSS = {
-    "Ukazka efektivnosti trideni pro 20000 prvku pole.": "Demonstration of sorting efficiency for 20000 array "
-                                                          "elements.",
-    "Generuji pole.": "Generating the array.",
-    "Select Sort.": "(the method's name, in English)",
-    "Bubble Sort.": "(the method's name, in English)",
-    "Shaker Sort.": "(the method's name, in English)",
-    "Quick Sort.": "(the method's name, in English)",
-    "Rekurzivni vypocet fibonaciho cisla 40. clenu posloupnosti": "Recursive computation of the Fibonacci number "
-                                                                  "of the sequence's 40th member",
-    "Iterativni vypocet fibonaciho cisla 40. clenu posloupnosti": "Iterative computation of the Fibonacci number "
-                                                                  "of the sequence's 40th member",
-}
-
-TITLES = {"sortshow": "sortshow: sorting 20 000 numbers four ways",
-          "seqshow": "seqshow: F(40) by recursion and by iteration"}
-
 
 def num(text: str) -> str:
     """A figure that must never break across a line."""
@@ -92,7 +75,7 @@ def scroll(content: str, label: str) -> str:
 
 
 def seconds(row: summ.Row, period: float) -> str:
-    return f"{row.self_seconds:.2f} s" if row.samples else escape(summ.no_sample(period))
+    return summ.seconds(row.self_seconds) if row.samples else escape(summ.no_sample(period))
 
 
 def table(head: list[str], rows: list[list[str]], numeric: set[int] = frozenset(), label: str = "",
@@ -109,79 +92,85 @@ def table(head: list[str], rows: list[list[str]], numeric: set[int] = frozenset(
 
 
 def calls(called: str) -> str:
-    return num(theory.spaced_calls(called)) if called else "no calls counted"
+    return num(theory.spaced_calls(called)) if called else _("no calls counted")
 
 
 def spread(seconds: float, samples: int) -> str:
-    return num(f"± {sqrt(samples) * seconds / samples:.2f} s (± {sqrt(samples):.0f} samples)") if samples else ""
+    if not samples:
+        return ""
+    return num(_("± {seconds} (± {samples} samples)").format(seconds=summ.seconds(sqrt(samples) * seconds / samples),
+                                                             samples=f"{sqrt(samples):.0f}"))
 
 
 def time_account(s: summ.Summary) -> str:
     rows = []
     for row in s.rows:
         rows.append([escape(row.name), calls(row.called), str(row.samples), seconds(row, s.sample_period),
-                     spread(row.self_seconds, row.samples), summ.percent(row.share), escape(row.per_unit)])
+                     spread(row.self_seconds, row.samples), percent(row.share), escape(row.per_unit)])
     hook = s.hook
-    rows.append([f"{escape(hook.label)}, run on each of the {num(theory.spaced(hook.calls))} counted calls", "",
-                 str(hook.samples), escape(s.hook_time(f"{hook.seconds:.2f} s")),
-                 spread(hook.seconds, hook.samples), "" if s.hook_unseen else summ.percent(hook.share),
+    rows.append([_("{hook}, run on each of the {calls} counted calls").format(
+                     hook=escape(hook.label), calls=num(theory.spaced(hook.calls))), "",
+                 str(hook.samples), escape(s.hook_time(summ.seconds(hook.seconds))),
+                 spread(hook.seconds, hook.samples), "" if s.hook_unseen else percent(hook.share),
                  escape(hook.per_call)])
     if s.others:
         others = round(s.others_seconds / s.sample_period)
-        rows.append([f"elsewhere: {escape(', '.join(name for name, _ in s.others))}", "", str(others),
-                     f"{s.others_seconds:.2f} s", spread(s.others_seconds, others),
-                     summ.percent(s.share(s.others_seconds)), ""])
-    return (table(["function", "calls", "samples", "self time", "sampling uncertainty", escape(s.share_label),
-                   "per unit"], rows, {1, 2, 3, 4, 5}, f"{s.program}: the time account",
-                  f"{s.program}-times")
+        rows.append([f"{_('elsewhere')}: {escape(', '.join(name for name, _seconds in s.others))}", "", str(others),
+                     summ.seconds(s.others_seconds), spread(s.others_seconds, others),
+                     percent(s.share(s.others_seconds)), ""])
+    return (table([_("function"), _("calls"), _("samples"), _("self time"), _("sampling uncertainty"),
+                   escape(s.share_label), _("per unit")], rows, {1, 2, 3, 4, 5},
+                  _("{program}: the time account").format(program=s.program), f"{s.program}-times")
             + "\n" + "\n".join(f"<p>{escape(line)}</p>" for line in summ.account(s)))
 
 
 def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
     if ordinary is None:
-        return '<p class="note">The ordinary build was not run.</p>'
+        return f'<p class="note">{_("The ordinary build was not run.")}</p>'
     changes = {change.row.name: change for change in summ.ordinary_changes(ordinary)}
     rows = []
     for row in own.rows:
         other = ordinary.row(row.name)
         gone = other is None or not other.called
-        cell = "gone" if gone else calls(other.called)
+        cell = _("gone") if gone else calls(other.called)
         rows.append([escape(row.name), calls(row.expected.called), calls(row.called),
                      f'<span class="changed">{cell}</span>' if row.name in changes else cell,
                      seconds(row, own.sample_period),
-                     "no function of its own" if gone else seconds(other, ordinary.sample_period)])
-    intro = ("<p>The same sources built the way gprof tutorials build them, <code>-O2 -pg</code> and nothing "
-             "else, linked as usual (dynamically), run and read the same way. Counts in <b>bold</b> differ from "
-             "the theory: the optimiser changed them, not the algorithm. That is the lesson, not a fault of the "
-             "demonstration.</p>")
-    parts = [intro, table(["function", "theory", "this project's build", "ordinary build",
-                           "self time here", "self time ordinary"], rows, {1, 2, 3, 4, 5},
-                          f"{own.program}: the ordinary build")]
+                     _("no function of its own") if gone else seconds(other, ordinary.sample_period)])
+    intro = "<p>" + _("The same sources built the way gprof tutorials build them, <code>-O2 -pg</code> and nothing "
+                      "else, linked as usual (dynamically), run and read the same way. Counts in <b>bold</b> differ "
+                      "from the theory: the optimiser changed them, not the algorithm. That is the lesson, not a "
+                      "fault of the demonstration.") + "</p>"
+    parts = [intro, table([_("function"), _("theory"), _("this project's build"), _("ordinary build"),
+                           _("self time here"), _("self time ordinary")], rows, {1, 2, 3, 4, 5},
+                          _("{program}: the ordinary build").format(program=own.program))]
     if changes:
         parts.append("<ul>")
         for name, change in changes.items():
-            parts.append(f"<li><b>{escape(name)}</b>: {escape(change.what)}. Why: "
-                         f"{escape(change.row.expected.optimiser)}.</li>")
+            parts.append(f"<li><b>{escape(name)}</b>: " + _("{what}. Why: {why}.").format(
+                what=escape(change.what), why=escape(change.row.expected.optimiser)) + "</li>")
         parts.append("</ul>")
     else:
-        parts.append("<p>Here the ordinary build counted every call as the theory says.</p>")
+        parts.append(f"<p>{_('Here the ordinary build counted every call as the theory says.')}</p>")
     recursion, other = own.row("Fibonacci_rekurzivne"), ordinary.row("Fibonacci_rekurzivne")
     if recursion and other and other.called and other.total_calls < recursion.total_calls:
-        parts.append(f"<p>Its recursion's own time differs from this build's "
-                     f"({num(f'{other.self_seconds:.2f} s')} against {num(f'{recursion.self_seconds:.2f} s')}): "
-                     f"it makes {num(theory.spaced(other.total_calls))} real calls instead of "
-                     f"{num(theory.spaced(recursion.total_calls))}, the rest is a loop inside them, so its code "
-                     "runs otherwise; and its counting hook runs in the C library, outside the profile, as its time "
-                     "account says.</p>")
-    slower = [f"{escape(row.name)} {num(f'{other.self_seconds / row.self_seconds:.1f} times')}"
+        parts.append("<p>" + _("Its recursion's own time differs from this build's ({other} against {own}): it "
+                               "makes {calls} real calls instead of {all_calls}, the rest is a loop inside them, so "
+                               "its code runs otherwise; and its counting hook runs in the C library, outside the "
+                               "profile, as its time account says.").format(
+            other=num(summ.seconds(other.self_seconds)), own=num(summ.seconds(recursion.self_seconds)),
+            calls=num(theory.spaced(other.total_calls)), all_calls=num(theory.spaced(recursion.total_calls)))
+                     + "</p>")
+    slower = [f"{escape(row.name)} " + num(_("{ratio} times").format(ratio=decimal(other.self_seconds
+                                                                                  / row.self_seconds, 1)))
               for row in own.rows if row.samples and (other := ordinary.row(row.name)) and other.samples
               and other.self_seconds >= 1.5 * row.self_seconds]
     if slower:
-        parts.append(f"<p>The ordinary build is also slower here: {', '.join(slower)} the time of this project's "
-                     "build. Its optimiser merges the neighbouring loads and stores of an exchange into wider "
-                     "moves, and each step then waits for the one before; this build turns that off "
-                     "(<code>-fno-tree-slp-vectorize</code>). The work, and so the comparison of the methods, is "
-                     "the same.</p>")
+        parts.append("<p>" + _("The ordinary build is also slower here: {functions} the time of this project's "
+                               "build. Its optimiser merges the neighbouring loads and stores of an exchange into "
+                               "wider moves, and each step then waits for the one before; this build turns that off "
+                               "(<code>-fno-tree-slp-vectorize</code>). The work, and so the comparison of the "
+                               "methods, is the same.").format(functions=", ".join(slower)) + "</p>")
     parts.append(f"<p>{' '.join(escape(line) for line in summ.account(ordinary)[1:])}</p>")
     return "\n".join(parts)
 
@@ -189,12 +178,14 @@ def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
 def work_table(s: summ.Summary) -> str:
     rows = []
     for w in s.work:
-        expected = "no formula" if w.expected is None else num(theory.spaced(w.expected))
+        expected = _("no formula") if w.expected is None else num(theory.spaced(w.expected))
         counted = num(theory.spaced(w.counted))
-        rows.append([escape(w.function), escape(w.unit), counted if w.agrees else f'<b class="changed">{counted}</b>',
-                     expected, escape(w.form), escape(w.per_unit)])
-    return table(["function", "work", "counted", "theory", "how the theory gets it", "own time per unit"], rows,
-                 {2, 3, 5}, f"{s.program}: the work inside each method", f"{s.program}-work-table")
+        rows.append([escape(w.function), escape(_(w.unit)),
+                     counted if w.agrees else f'<b class="changed">{counted}</b>', expected, escape(_(w.form)),
+                     escape(w.per_unit)])
+    return table([_("function"), _("work"), _("counted"), _("theory"), _("how the theory gets it"),
+                  _("own time per unit")], rows, {2, 3, 5},
+                 _("{program}: the work inside each method").format(program=s.program), f"{s.program}-work-table")
 
 
 def hottest(s: summ.Summary) -> str:
@@ -204,63 +195,71 @@ def hottest(s: summ.Summary) -> str:
 
 def heat_map(name: str, lines: list[summ.HeatLine]) -> str:
     hottest_line = max((line.seconds for line in lines), default=0.0)
-    out = [f'<table class="heat" aria-label="{escape(name)}, line by line">',
-           '<tr><th class="n">line</th><th class="n">runs</th><th class="n">time</th><th>source</th></tr>']
+    label = _("{function}, line by line").format(function=name)
+    out = [f'<table class="heat" aria-label="{escape(label)}">',
+           f'<tr><th class="n">{_("line")}</th><th class="n">{_("runs")}</th><th class="n">{_("time")}</th>'
+           f'<th>{_("source")}</th></tr>']
     for line in lines:
         style = ""
         if line.seconds:
-            _, _, fill, ink = [entry for entry in render_graph.LEVELS[1:]
-                               if 100 * line.seconds / hottest_line >= entry[0]][-1]
+            *_level, fill, ink = [entry for entry in render_graph.LEVELS[1:]
+                                  if 100 * line.seconds / hottest_line >= entry[0]][-1]
             style = f' style="background:{fill};color:{ink}"'
         count = "" if line.count is None else theory.spaced(line.count)
-        seconds_ = f"{line.seconds:.2f} s" if line.seconds else ""
+        time = summ.seconds(line.seconds) if line.seconds else ""
         out.append(f'<tr{style}><td class="n">{line.number}</td><td class="n">{count}</td>'
-                   f'<td class="n">{seconds_}</td><td><code>{escape(line.text)}</code></td></tr>')
+                   f'<td class="n">{time}</td><td><code>{escape(line.text)}</code></td></tr>')
     out.append("</table>")
-    return scroll("\n".join(out), f"{name}, line by line")
+    return scroll("\n".join(out), label)
 
 
-HEAT_NOTE = ("Each line as written: how often it ran, and the time that gprof's profile by line "
-             "(<code>gprof -l</code>) puts on it, darker where more time went. The optimised code mixes neighbouring "
-             "lines, so a sample may land on the line next to the one that ran.")
+def heat_note() -> str:
+    return _("Each line as written: how often it ran, and the time that gprof's profile by line "
+             "(<code>gprof -l</code>) puts on it, darker where more time went. The optimised code mixes "
+             "neighbouring lines, so a sample may land on the line next to the one that ran.")
 
 
 def guide(s: summ.Summary) -> str:
     """How to read gprof's report of this program."""
     if s.program == "sortshow":
-        recursion = ("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
-                     "it shows 1 for <code>quicksort</code>. The call graph shows all of them as "
-                     "<code>1+14491</code>: 1 call from <code>main</code> and 14 491 that quicksort made of "
-                     "itself, one for each part of the array it split off.")
-        caller = ("A line above a function in the call graph names a caller and how many of the calls came from it: "
-                  "<code>4/4 main</code> above <code>generujpole</code> says that all 4 of its calls came from "
-                  "<code>main</code>.")
+        recursion = _("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
+                      "it shows 1 for <code>quicksort</code>. The call graph shows all of them as "
+                      "<code>1+14491</code>: 1 call from <code>main</code> and 14 491 that quicksort made of "
+                      "itself, one for each part of the array it split off.")
+        caller = _("A line above a function in the call graph names a caller and how many of the calls came from "
+                   "it: <code>4/4 main</code> above <code>generujpole</code> says that all 4 of its calls came from "
+                   "<code>main</code>.")
     else:
-        recursion = ("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
-                     "it shows 1 for <code>Fibonacci_rekurzivne</code>. The call graph shows all of them as "
-                     "<code>1+331160280</code>: 1 call from <code>main</code> and 331 160 280 that the recursion "
-                     "made of itself.")
-        caller = ("A line above a function in the call graph names a caller and how many of the calls came from it: "
-                  "<code>1/1 main</code> above <code>Fibonacci_iteraci</code> says that its one call came from "
-                  "<code>main</code>.")
+        recursion = _("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
+                      "it shows 1 for <code>Fibonacci_rekurzivne</code>. The call graph shows all of them as "
+                      "<code>1+331160280</code>: 1 call from <code>main</code> and 331 160 280 that the recursion "
+                      "made of itself.")
+        caller = _("A line above a function in the call graph names a caller and how many of the calls came from "
+                   "it: <code>1/1 main</code> above <code>Fibonacci_iteraci</code> says that its one call came from "
+                   "<code>main</code>.")
+    main = _("<code>main</code> itself is called once, by the C runtime (<code>__libc_start_call_main</code>), "
+             "which this build links into the profiled program.")
+    sampling = _("\"Each sample counts as 0.01 seconds\": 100 times a second the runtime notes where the program is, "
+                 "and each note adds 0.01 s to the function it finds there. A function that was never found shows "
+                 "0.00: it drew no sample, which is not the same as no time. Time spread over a run escapes every "
+                 "sample with a chance of about 5 % when it adds up to three sampling periods: so no sample means "
+                 "less than 0.03 s, with 95 % confidence.")
+    hook = _("gprof leaves the counting hook out of its report unless it is named. The second report below names "
+             "it:")
+    symbols = " ".join(f"-p{symbol}" for symbol in s.hook.symbols or ["mcount", "__mcount_internal"])
     return f"""<ul>
 <li>{recursion}</li>
-<li>{caller} <code>main</code> itself is called once, by the C runtime (<code>__libc_start_call_main</code>),
-which this build links into the profiled program.</li>
-<li>"Each sample counts as 0.01 seconds": 100 times a second the runtime notes where the program is, and each note
-adds 0.01 s to the function it finds there. A function that was never found shows 0.00: it drew no sample, which
-is not the same as no time. Time spread over a run escapes every sample with a chance of about 5 % when it adds up to
-three sampling periods: so no sample means less than 0.03 s, with 95 % confidence.</li>
-<li>gprof leaves the counting hook out of its report unless it is named. The second report below names it:</li>
+<li>{caller} {main}</li>
+<li>{sampling}</li>
+<li>{hook}</li>
 </ul>
-<pre>gprof -b -p {' '.join(f"-p{symbol}" for symbol in s.hook.symbols or ["mcount", "__mcount_internal"])} \
-      {s.program} gmon.out</pre>"""
+<pre>gprof -b -p {symbols} {s.program} gmon.out</pre>"""
 
 
 def lesson(summaries: list[summ.Summary]) -> str:
     """What the demonstration found, in figures: the first screen."""
     parts = ['<section id="lesson" aria-labelledby="lesson-title">',
-             '<h2 id="lesson-title">What the demonstration found</h2>']
+             f'<h2 id="lesson-title">{_("What the demonstration found")}</h2>']
     for s in summaries:
         if s.program == "sortshow":
             counted = {(w.function, w.unit): w.counted for w in s.work}
@@ -271,30 +270,41 @@ def lesson(summaries: list[summ.Summary]) -> str:
                                           "comparison" else None)
                 exchanges = counted.get((name, work.EXCHANGES))
                 rows.append([f'<a href="#sortshow-work">{name}</a>', seconds(row, s.sample_period),
-                             summ.percent(row.share), "" if comparisons is None else theory.spaced(comparisons),
+                             percent(row.share), "" if comparisons is None else theory.spaced(comparisons),
                              "" if exchanges is None else theory.spaced(exchanges)])
-            parts.append('<div><p><b>sortshow</b>: the same 20 000 numbers, four methods:</p>'
-                         + table(["method", "time", "of CPU", "comparisons", "exchanges"], rows, {1, 2, 3, 4})
-                         + "<p>The time follows the exchanges, not the comparisons.</p></div>")
+            parts.append("<div><p>" + _("<b>sortshow</b>: the same 20 000 numbers, four methods:") + "</p>"
+                         + table([_("method"), _("time"), _("of CPU"), _("comparisons"), _("exchanges")], rows,
+                                 {1, 2, 3, 4})
+                         + f"<p>{_('The time follows the exchanges, not the comparisons.')}</p></div>")
         else:
             recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")
             hook = s.hook
             if hook.samples:
-                cost = (f"Counting them cost {num(f'{hook.seconds:.2f} s')} of the run's "
-                        f"{num(f'{s.run_seconds:.2f} s')} ({num(summ.percent(hook.share))}): the counting hook ran "
-                        f"on each call. The recursion's own code took {num(f'{recursion.self_seconds:.2f} s')}.")
+                cost = _("Counting them cost {hook} of the run's {run} ({share}): the counting hook ran on each "
+                         "call. The recursion's own code took {own}.").format(
+                    hook=num(summ.seconds(hook.seconds)), run=num(summ.seconds(s.run_seconds)),
+                    share=num(percent(hook.share)), own=num(summ.seconds(recursion.self_seconds)))
             else:
-                cost = f"The run took {num(f'{s.run_seconds:.2f} s')}."
-            parts.append(f'<div><p><b>seqshow</b>: F(40) = {num(theory.spaced(theory.fibonacci(40)))}, twice.</p>'
-                         f'<p>By recursion: <b>{num(theory.spaced(recursion.total_calls))} calls</b>. '
-                         f'By iteration: <b>{num(theory.spaced(iteration.total_calls))} call</b>, '
-                         f'{num(str(theory.VSTUP - 1))} additions.</p><p>{cost}</p></div>')
+                cost = _("The run took {run}.").format(run=num(summ.seconds(s.run_seconds)))
+            parts.append("<div><p>" + _("<b>seqshow</b>: F(40) = {value}, twice.").format(
+                             value=num(theory.spaced(theory.fibonacci(40)))) + "</p><p>"
+                         + _("By recursion: <b>{calls} calls</b>. By iteration: <b>{one} call</b>, {additions} "
+                             "additions.").format(calls=num(theory.spaced(recursion.total_calls)),
+                                                  one=num(theory.spaced(iteration.total_calls)),
+                                                  additions=num(str(theory.VSTUP - 1)))
+                         + f"</p><p>{cost}</p></div>")
     agree = not any(s.mismatches for s in summaries)
-    parts.append('<p class="verdict">Every call count and every counted piece of work agrees with the theory.</p>'
-                 if agree else '<p class="verdict mismatch">MISMATCH: a profile disagrees with the theory; the '
-                 'demonstration would be lying. See below.</p>')
+    parts.append(f'<p class="verdict">{_("Every call count and every counted piece of work agrees with the theory.")}'
+                 "</p>" if agree else
+                 '<p class="verdict mismatch">' + _("MISMATCH: a profile disagrees with the theory; the "
+                                                    "demonstration would be lying. See below.") + "</p>")
     parts.append("</section>")
     return "\n".join(parts)
+
+
+def titles() -> dict[str, str]:
+    return {"sortshow": _("sortshow: sorting 20 000 numbers four ways"),
+            "seqshow": _("seqshow: F(40) by recursion and by iteration")}
 
 
 def program_section(s: summ.Summary, graph: str | None) -> str:
@@ -302,42 +312,64 @@ def program_section(s: summ.Summary, graph: str | None) -> str:
     p = s.program
     chart = render_chart.sortshow_chart(s) if p == "sortshow" else render_chart.seqshow_charts(s)
     if graph is None:
-        graph_html = ('<p class="note">The call graph picture needs Graphviz\'s <code>dot</code>: '
-                      "<code>sudo apt-get install graphviz</code>, then run the demo again.</p>")
+        graph_html = ('<p class="note">' + _("The call graph picture needs Graphviz's <code>dot</code>: "
+                                             "<code>sudo apt-get install graphviz</code>, then run the demo again.")
+                      + "</p>")
     else:
         graph_html = (f'<figure aria-describedby="{p}-times">'
-                      + scroll(f"{render_graph.legend_svg()}\n{graph}", f"{p}: the call graph")
-                      + f'<figcaption>Each box a function with its calls and its share of the CPU time; each arrow '
-                        f'a call with its count; the theory in a note. Its figures stand in the table of '
-                        f'<a href="#{p}-details">{p} in detail</a>.</figcaption></figure>')
+                      + scroll(f"{render_graph.legend_svg()}\n{graph}",
+                               _("{program}: the call graph").format(program=p))
+                      + "<figcaption>" + _("Each box a function with its calls and its share of the CPU time; each "
+                                           "arrow a call with its count; the theory in a note. Its figures stand in "
+                                           "the table of <a href=\"#{program}-details\">{program} in detail</a>.")
+                      .format(program=p) + "</figcaption></figure>")
     mismatch = "".join(f"<li>{escape(m)}</li>" for m in s.mismatches)
     if s.heat:
         name = hottest(s)
-        work_html = (work_table(s) + f"<p>The hottest method, <code>{escape(name)}</code>, line by line. {HEAT_NOTE}</p>"
-                     + heat_map(name, s.heat[name]))
+        work_html = (work_table(s) + "<p>" + _("The hottest method, <code>{function}</code>, line by line.").format(
+                         function=escape(name)) + f" {heat_note()}</p>" + heat_map(name, s.heat[name]))
     else:
-        work_html = ('<p class="note">Not counted here: the counting build or the reader of its line counts '
-                     "(gcov, llvm-cov) is missing.</p>")
+        work_html = ('<p class="note">' + _("Not counted here: the counting build or the reader of its line counts "
+                                            "(gcov, llvm-cov) is missing.") + "</p>")
+    verdict = (f'<div class="verdict mismatch">{_("MISMATCH: the profile disagrees with the theory")}'
+               f"<ul>{mismatch}</ul></div>" if s.mismatches else "")
     return f"""<section id="{p}" class="program" aria-labelledby="{p}-title">
-<h2 id="{p}-title">{escape(TITLES[p])}</h2>
-{f'<div class="verdict mismatch">MISMATCH: the profile disagrees with the theory<ul>{mismatch}</ul></div>'
- if s.mismatches else ''}
-<h3 id="{p}-result">{p}: the result</h3>
-<figure aria-describedby="{p}-times">{scroll(chart, f"{p}: the result")}</figure>
-<h3 id="{p}-graph">{p}: the call graph</h3>
+<h2 id="{p}-title">{escape(titles()[p])}</h2>
+{verdict}
+<h3 id="{p}-result">{_("{program}: the result").format(program=p)}</h3>
+<figure aria-describedby="{p}-times">{scroll(chart, _("{program}: the result").format(program=p))}</figure>
+<h3 id="{p}-graph">{_("{program}: the call graph").format(program=p)}</h3>
 {graph_html}
-<h3 id="{p}-work">{p}: the work inside the methods</h3>
+<h3 id="{p}-work">{_("{program}: the work inside the methods").format(program=p)}</h3>
 {work_html}
 </section>"""
 
 
+# What the programs print, in Czech without diacritics, glossed line by line where the page is not Czech.
+GLOSS = {
+    "Ukazka efektivnosti trideni pro 20000 prvku pole.": "Demonstration of sorting efficiency for 20000 array "
+                                                          "elements.",
+    "Generuji pole.": "Generating the array.",
+    "Select Sort.": "(the method's name, in English)",
+    "Bubble Sort.": "(the method's name, in English)",
+    "Shaker Sort.": "(the method's name, in English)",
+    "Quick Sort.": "(the method's name, in English)",
+    "Rekurzivni vypocet fibonaciho cisla 40. clenu posloupnosti": "Recursive computation of the Fibonacci number "
+                                                                  "of the sequence's 40th member",
+    "Iterativni vypocet fibonaciho cisla 40. clenu posloupnosti": "Iterative computation of the Fibonacci number "
+                                                                  "of the sequence's 40th member",
+}
+
+
 def transcript(s: summ.Summary) -> str:
+    printed = f'<pre lang="cs">{escape(s.run.transcript)}</pre>'
+    if language() == "cs":
+        return printed
     rows = []
     for line in s.run.transcript.split("\n")[:-1]:
         gloss = GLOSS.get(line.strip(), "(an empty line)" if not line.strip() else "")
         rows.append([f'<code lang="cs">{escape(line)}</code>', escape(gloss)])
-    return (f'<pre lang="cs">{escape(s.run.transcript)}</pre>\n'
-            "<p>The programs speak Czech, written without diacritics; line by line in English:</p>"
+    return (printed + "\n<p>The programs speak Czech, written without diacritics; line by line in English:</p>"
             + table(["printed", "in English"], rows, label=f"{s.program}: what it printed, glossed"))
 
 
@@ -345,21 +377,23 @@ def details_section(s: summ.Summary, ordinary: summ.Summary | None) -> str:
     """Everything else about one program, once."""
     p = s.program
     others = [name for name in s.heat if name != hottest(s)] if s.heat else []
-    heat = "".join(f"<p><code>{escape(name)}</code>, line by line:</p>" + heat_map(name, s.heat[name])
-                   for name in others)
+    heat = "".join("<p>" + _("<code>{function}</code>, line by line:").format(function=escape(name)) + "</p>"
+                   + heat_map(name, s.heat[name]) for name in others)
+    lines = (f'<h3 id="{p}-lines">{_("{program}: the other methods, line by line").format(program=p)}</h3>'
+             f"<p>{heat_note()}</p>{heat}" if heat else "")
     return f"""<section id="{p}-details" class="details" aria-labelledby="{p}-details-title">
-<h2 id="{p}-details-title">{p} in detail</h2>
-<h3 id="{p}-printed">{p}: what it printed</h3>
+<h2 id="{p}-details-title">{_("{program} in detail").format(program=p)}</h2>
+<h3 id="{p}-printed">{_("{program}: what it printed").format(program=p)}</h3>
 {transcript(s)}
-<h3 id="{p}-account">{p}: the time account</h3>
+<h3 id="{p}-account">{_("{program}: the time account").format(program=p)}</h3>
 {time_account(s)}
-{f'<h3 id="{p}-lines">{p}: the other methods, line by line</h3><p>{HEAT_NOTE}</p>{heat}' if heat else ''}
-<h3 id="{p}-ordinary">{p}: what an ordinary build would show</h3>
+{lines}
+<h3 id="{p}-ordinary">{_("{program}: what an ordinary build would show").format(program=p)}</h3>
 {ordinary_section(s, ordinary)}
-<h3 id="{p}-gprof">{p}: gprof's own report</h3>
+<h3 id="{p}-gprof">{_("{program}: gprof's own report").format(program=p)}</h3>
 {guide(s)}
 {f'<p>{escape(s.run.note)}</p>' if s.run.note else ''}
-<details><summary>gprof -b, as it printed it, and the counting hook named</summary>
+<details><summary>{_("gprof -b, as it printed it, and the counting hook named")}</summary>
 <pre>{escape(s.run.report)}</pre>
 <pre>{escape(s.run.hook_report)}</pre>
 </details>
@@ -368,27 +402,28 @@ def details_section(s: summ.Summary, ordinary: summ.Summary | None) -> str:
 
 def page(summaries: list[summ.Summary], ordinary: dict[str, summ.Summary], graphs: dict[str, str | None],
          build: str) -> str:
-    nav = ['<a href="#lesson">the lesson</a>']
+    nav = [f'<a href="#lesson">{_("the lesson")}</a>']
     for s in summaries:
-        nav += [f'<a href="#{s.program}">{s.program}</a>', f'<a href="#{s.program}-graph">call graph</a>',
-                f'<a href="#{s.program}-work">work</a>']
-    nav += [f'<a href="#{summaries[0].program}-details">details</a>']
+        nav += [f'<a href="#{s.program}">{s.program}</a>', f'<a href="#{s.program}-graph">{_("call graph")}</a>',
+                f'<a href="#{s.program}-work">{_("work")}</a>']
+    nav += [f'<a href="#{summaries[0].program}-details">{_("details")}</a>']
     programs = "\n".join(program_section(s, graphs.get(s.program)) for s in summaries)
     details = "\n".join(details_section(s, ordinary.get(s.program)) for s in summaries)
+    intro = _("Two programs, each run once with execution profiling, read with gprof and set beside what the "
+              "algorithms fix in advance. Build: {build}.").format(build=escape(build))
     return f"""<!DOCTYPE html>
-<html lang="en">
+<html lang="{language()}">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>What the algorithm costs: the profiles</title>
+<title>{_("What the algorithm costs: the profiles")}</title>
 <style>{CSS}</style>
 </head>
 <body>
 <header>
-<h1>What the algorithm costs</h1>
-<p>Two programs, each run once with execution profiling, read with gprof and set beside what the algorithms fix
-in advance. Build: {escape(build)}.</p>
-<nav aria-label="Sections">{' '.join(nav)}</nav>
+<h1>{_("What the algorithm costs")}</h1>
+<p>{intro}</p>
+<nav aria-label="{_("Sections")}">{' '.join(nav)}</nav>
 </header>
 <main>
 {lesson(summaries)}

@@ -21,6 +21,7 @@ from pathlib import Path
 
 import gmonfile
 import gprofread
+import i18n
 import render_chart
 import render_graph
 import render_markdown
@@ -105,10 +106,19 @@ def main(argv=None):
     parser.add_argument("--line-counter", action="append", default=[],
                         help="the reader of the counts, word by word: gcov, or llvm-cov then gcov")
     parser.add_argument("--line-counter-package", default="gcc", help="the Debian package that has the reader")
+    parser.add_argument("--lang", choices=i18n.LANGUAGES,
+                        help="the language of the page and the summary; by default the locale's: Czech where "
+                             "LC_ALL, LC_MESSAGES or LANG is cs_*, English otherwise")
+    parser.add_argument("--locale-dir", type=Path,
+                        help="where the compiled catalogues are (LANG/LC_MESSAGES/report.mo)")
     parser.add_argument("sortshow", type=Path)
     parser.add_argument("seqshow", type=Path)
     args = parser.parse_args(argv)
     out = args.out
+    language = args.lang or i18n.wanted()
+    if not i18n.use(language, args.locale_dir):
+        print(f"No catalogue for the language {language} in {args.locale_dir}: the report is in English. "
+              "It is compiled by the build with msgfmt: sudo apt-get install gettext", file=sys.stderr)
     runs = [run(path, out / name, args.gprof, name) for name, path in (("sortshow", args.sortshow),
                                                                       ("seqshow", args.seqshow))]
     if args.counting and args.line_counter and shutil.which(args.line_counter[0]):

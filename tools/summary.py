@@ -9,6 +9,7 @@ import gprofread
 import linecounts
 import theory
 import work
+from i18n import _, decimal, percent, plain
 
 # Where no sample shows the counting hook, it explains the time that the
 # profile cannot see only where the counted calls, at a plausible cost each,
@@ -26,20 +27,24 @@ MIN_SAMPLES = 25
 NO_SAMPLE_PERIODS = 3
 
 
+def seconds(value: float) -> str:
+    """Seconds as the report prints them: 0.47 s."""
+    return f"{decimal(value)} s"
+
+
 def no_sample(period: float) -> str:
     """The one wording for a function that drew no sample."""
-    return f"no sample (< {NO_SAMPLE_PERIODS * period:.2f} s)"
+    return _("no sample (< {bound})").format(bound=seconds(NO_SAMPLE_PERIODS * period))
 
 
 def ns(seconds: float, count: int) -> str:
     """seconds / count in nanoseconds: two significant digits, no more than the samples carry."""
     value = seconds / count * 1e9
-    return f"{value:.2f}" if value < 1 else f"{value:.1f}" if value < 10 else f"{value:.0f}"
+    return decimal(value, 2 if value < 1 else 1 if value < 10 else 0)
 
 
-def percent(share: float) -> str:
-    """A share as the page prints it: 54.5 %."""
-    return f"{100 * share:.1f} %"
+def too_few(samples: int) -> str:
+    return _("too few samples ({samples})").format(samples=samples)
 
 
 @dataclass
@@ -109,9 +114,10 @@ class Row:
         if not (e.work and e.unit in ("comparison", "call")):
             return ""
         if not self.enough_samples:
-            return f"too few samples ({self.samples})"
-        own = "own time " if e.unit == "call" else ""
-        return f"{own}{ns(self.self_seconds, e.work)} ns per {e.unit}"
+            return too_few(self.samples)
+        if e.unit == "call":
+            return _("own time {ns} ns per call").format(ns=ns(self.self_seconds, e.work))
+        return _("{ns} ns per comparison").format(ns=ns(self.self_seconds, e.work))
 
 
 @dataclass
@@ -132,15 +138,15 @@ class Hook:
 
     @property
     def label(self) -> str:
-        return f"the counting hook ({self.name})"
+        return _("the counting hook ({name})").format(name=self.name)
 
     @property
     def per_call(self) -> str:
         if not self.samples:
             return ""
         if self.samples < MIN_SAMPLES:
-            return f"too few samples ({self.samples})"
-        return f"{ns(self.seconds, self.calls)} ns per call"
+            return too_few(self.samples)
+        return _("{ns} ns per call").format(ns=ns(self.seconds, self.calls))
 
 
 @dataclass
@@ -175,7 +181,7 @@ class Summary:
 
     @property
     def share_label(self) -> str:
-        return "share of the run's time" if self.run.cpu_seconds is None else "share of CPU time"
+        return _("share of the run's time") if self.run.cpu_seconds is None else _("share of CPU time")
 
     @property
     def others_seconds(self) -> float:
@@ -204,7 +210,7 @@ class Summary:
     @property
     def hook_unseen(self) -> str:
         """Where the hook runs outside the profiled text: what stands for its time."""
-        return "outside the profiled text" if self.hook_ns_per_call is not None else ""
+        return _("outside the profiled text") if self.hook_ns_per_call is not None else ""
 
     def hook_time(self, seconds: str) -> str:
         """The hook's time as a rendering prints it: seconds, no sample, or outside the profile."""
@@ -254,7 +260,8 @@ def summarise(run: Run, judge: bool = True) -> Summary:
         summary.heat = heat_maps(summary, lines)
     if judge:
         summary.mismatches = mismatches(summary, graph) + [
-            f"{w.function}: {w.counted} {w.unit} counted, the theory {w.expected}" for w in summary.work
+            _("{function}: {counted} {unit} counted, the theory {expected}").format(
+                function=w.function, counted=w.counted, unit=_(w.unit), expected=w.expected) for w in summary.work
             if not w.agrees]
     return summary
 
@@ -270,8 +277,7 @@ def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
             theory_value = expected.get(name, {}).get(unit)
             per_unit = ""
             if row and value and unit in (work.COMPARISONS, work.EXCHANGES, work.CALLS):
-                per_unit = (f"{ns(row.self_seconds, value)} ns" if row.enough_samples
-                            else f"too few samples ({row.samples})")
+                per_unit = f"{ns(row.self_seconds, value)} ns" if row.enough_samples else too_few(row.samples)
             result.append(Work(name, unit, value, theory_value, work.FORMS[name][unit], per_unit))
     return result
 
@@ -291,18 +297,21 @@ def mismatches(summary: Summary, graph: dict) -> list[str]:
     # main is counted where the C runtime that calls it is profiled too (a static link)
     counted = {name for name, entry in graph.items() if entry.called} - {"main"}
     for name in sorted(counted - expected):
-        found.append(f"{name} is call-counted in the profile, but it is no function of the program")
+        found.append(_("{name} is call-counted in the profile, but it is no function of the program").format(
+            name=name))
     for row in summary.rows:
         e = row.expected
         if not row.called:
-            found.append(f"{row.name} has no call count in the profile")
+            found.append(_("{name} has no call count in the profile").format(name=row.name))
             continue
         if row.called != e.called:
-            found.append(f"{row.name}: the profile counts {row.called} calls ({row.total_calls} in all), "
-                         f"the theory {e.called} ({e.total_calls} in all)")
+            found.append(_("{name}: the profile counts {called} calls ({total} in all), the theory {expected} "
+                           "({expected_total} in all)").format(name=row.name, called=row.called,
+                                                               total=row.total_calls, expected=e.called,
+                                                               expected_total=e.total_calls))
         if row.callers.get("main") != e.from_main:
-            found.append(f"{row.name}: {row.callers.get('main')} calls from main in the profile, "
-                         f"the theory {e.from_main}")
+            found.append(_("{name}: {calls} calls from main in the profile, the theory {expected}").format(
+                name=row.name, calls=row.callers.get("main"), expected=e.from_main))
     return found
 
 
@@ -318,11 +327,13 @@ def ordinary_changes(ordinary: Summary) -> list[Change]:
     for row in ordinary.rows:
         e = row.expected
         if not row.called:
-            changes.append(Change(row, "gone from the profile: no calls counted"))
+            changes.append(Change(row, _("gone from the profile: no calls counted")))
         elif row.total_calls != e.total_calls:
-            changes.append(Change(row, f"{theory.spaced_calls(row.called)} calls ({theory.spaced(row.total_calls)} "
-                                       f"in all) instead of {theory.spaced_calls(e.called)} "
-                                       f"({theory.spaced(e.total_calls)})"))
+            changes.append(Change(row, _("{called} calls ({total} in all) instead of {expected} ({expected_total})")
+                                  .format(called=theory.spaced_calls(row.called),
+                                          total=theory.spaced(row.total_calls),
+                                          expected=theory.spaced_calls(e.called),
+                                          expected_total=theory.spaced(e.total_calls))))
     return changes
 
 
@@ -333,51 +344,56 @@ def account(summary: Summary) -> list[str]:
     noise = sqrt(max(s.samples, 1))
     lines = []
     if run.cpu_seconds is None:
-        lines.append(f"Wall time {run.wall_seconds:.2f} s; CPU time not measured here: the wall time stands in "
-                     "for it.")
-        measured = "the run's time"
+        lines.append(_("Wall time {wall}; CPU time not measured here: the wall time stands in for it.").format(
+            wall=seconds(run.wall_seconds)))
+        measured = _("the run's time")
     else:
-        wall = f"Wall time {run.wall_seconds:.2f} s; CPU time {run.cpu_seconds:.2f} s (the program's own user and " \
-               "system time)."
+        wall = _("Wall time {wall}; CPU time {cpu} (the program's own user and system time).").format(
+            wall=seconds(run.wall_seconds), cpu=seconds(run.cpu_seconds))
         if run.wall_seconds > 1.2 * run.cpu_seconds + 0.05:
-            wall += (" The wall time is longer because the machine was busy with other work while the program "
-                     "waited; the profile samples CPU time only, so its figures do not depend on that.")
+            wall += " " + _("The wall time is longer because the machine was busy with other work while the "
+                            "program waited; the profile samples CPU time only, so its figures do not depend on that.")
         lines.append(wall)
-        measured = "the CPU time"
-    where = [f"{s.program_seconds:.2f} s in the program's functions"]
+        measured = _("the CPU time")
+    where = [_("{seconds} in the program's functions").format(seconds=seconds(s.program_seconds))]
     if s.hook.samples:
-        where.append(f"{s.hook.seconds:.2f} s in {s.hook.label}")
+        where.append(_("{seconds} in {hook}").format(seconds=seconds(s.hook.seconds), hook=s.hook.label))
     if s.others:
-        where.append(f"{s.others_seconds:.2f} s elsewhere ("
-                     + ", ".join(f"{name} {seconds:.2f} s" for name, seconds in s.others) + ")")
-    lines.append(f"The profile sampled {s.sampled_seconds:.2f} s: {s.samples} samples of {s.sample_period:g} s, "
-                 f"uncertain by about ±{noise:.0f} samples (the square root of their number); "
-                 + ", ".join(where) + ".")
+        where.append(_("{seconds} elsewhere ({symbols})").format(
+            seconds=seconds(s.others_seconds),
+            symbols=", ".join(f"{name} {seconds(value)}" for name, value in s.others)))
+    lines.append(_("The profile sampled {sampled}: {samples} samples of {period}, uncertain by about ±{noise} "
+                   "samples (the square root of their number); {where}.").format(
+        sampled=seconds(s.sampled_seconds), samples=s.samples, period=f"{plain(s.sample_period)} s",
+        noise=f"{noise:.0f}", where=", ".join(where)))
     gap, within = s.unseen_seconds, s.uncertainty_seconds
     if abs(gap) <= within:
-        relation = ("the samples add up to it" if abs(gap) < 0.005 else
-                    f"the samples exceed it by {-gap:.2f} s" if gap < 0 else f"{gap:.2f} s of it is in no sample")
-        lines.append(f"The profile accounts for all of {measured}, {s.run_seconds:.2f} s, within the sampling's "
-                     f"uncertainty (±{within:.2f} s): {relation}, and both agree.")
+        relation = (_("the samples add up to it") if abs(gap) < 0.005 else
+                    _("the samples exceed it by {seconds}").format(seconds=seconds(-gap)) if gap < 0 else
+                    _("{seconds} of it is in no sample").format(seconds=seconds(gap)))
+        lines.append(_("The profile accounts for all of {measured}, {total}, within the sampling's uncertainty "
+                       "(±{within}): {relation}, and both agree.").format(
+            measured=measured, total=seconds(s.run_seconds), within=seconds(within), relation=relation))
     elif gap < 0:
-        lines.append(f"The samples exceed {measured} by {-gap:.2f} s, more than the sampling's uncertainty "
-                     f"(±{within:.2f} s).")
+        lines.append(_("The samples exceed {measured} by {seconds}, more than the sampling's uncertainty "
+                       "(±{within}).").format(measured=measured, seconds=seconds(-gap), within=seconds(within)))
     else:
-        unseen = (f"The profile accounts for {s.sampled_seconds / s.run_seconds:.0%} of {measured}: "
-                  f"{gap:.2f} s of it is in no sample")
+        unseen = _("The profile accounts for {share} of {measured}: {seconds} of it is in no sample").format(
+            share=f"{100 * s.sampled_seconds / s.run_seconds:.0f} %", measured=measured, seconds=seconds(gap))
         per_call = s.hook_ns_per_call
         if per_call is not None:
-            lines.append(f"{unseen}, about {per_call:.1f} ns for each of the {theory.spaced(s.counted_calls)} "
-                         "counted calls. That is the counting hook (mcount), which this build runs in the C "
-                         "library, outside the sampled program text, so the profile cannot show it.")
+            lines.append(unseen + _(", about {ns} ns for each of the {calls} counted calls. That is the counting hook "
+                                    "(mcount), which this build runs in the C library, outside the sampled program "
+                                    "text, so the profile cannot show it.").format(
+                ns=decimal(per_call, 1), calls=theory.spaced(s.counted_calls)))
         else:
-            lines.append(f"{unseen}: start-up, the writing of gmon.out, and code outside the sampled program "
-                         "text.")
+            lines.append(unseen + _(": start-up, the writing of gmon.out, and code outside the sampled program "
+                                    "text."))
     if s.hook.samples:
-        lines.append(f"{s.hook.label[0].upper()}{s.hook.label[1:]} ran on each of the "
-                     f"{theory.spaced(s.hook.calls)} counted calls: {s.hook.seconds:.2f} s, "
-                     f"{percent(s.hook.share)} of {measured}"
-                     + (f", {s.hook.per_call}." if s.hook.per_call else "."))
+        ran = _("{hook} ran on each of the {calls} counted calls: {seconds}, {share} of {measured}").format(
+            hook=s.hook.label, calls=theory.spaced(s.hook.calls), seconds=seconds(s.hook.seconds),
+            share=percent(s.hook.share), measured=measured)
+        lines.append(ran[0].upper() + ran[1:] + (f", {s.hook.per_call}." if s.hook.per_call else "."))
     if run.note:
         lines.append(run.note)
     return lines

@@ -5,6 +5,7 @@ from dataclasses import dataclass
 
 import gprofread
 import work
+from i18n import _
 from work import SIZE, VSTUP, fibonacci
 
 
@@ -40,38 +41,40 @@ class Expected:
         return gprofread.total_calls(self.called)
 
 
-FOLDED = ("an ordinary build inlines it into its caller, so it is no function of its own any more: "
-          "this build forbids inlining (-fno-inline)")
+def folded() -> str:
+    return _("an ordinary build inlines it into its caller, so it is no function of its own any more: "
+             "this build forbids inlining (-fno-inline)")
 
 
 def sortshow() -> list[Expected]:
     tree = quicksort_calls()
     select, bubble = SIZE * (SIZE - 1) // 2, (SIZE - 1) ** 2
     return [
-        Expected("selectsort", "1", 1, f"n(n − 1)/2 = {spaced(select)} comparisons", select, "comparison", True,
-                 FOLDED),
-        Expected("bubblesort", "1", 1, f"(n − 1)² = {spaced(bubble)} comparisons", bubble, "comparison", True,
-                 FOLDED),
-        Expected("shakersort", "1", 1, "comparisons depend on the data", sorting=True, optimiser=FOLDED),
-        Expected("quicksort", f"1+{tree - 1}", 1, f"{spaced(tree)} calls for these data, 1 of them from main",
-                 tree, "call", True,
-                 "its second recursive call is the last thing it does, and an ordinary build makes that call "
-                 "a jump (a sibling call), which the counting hook never sees: this build keeps every call "
-                 "a call (-fno-optimize-sibling-calls)"),
-        Expected("generujpole", "4", 4, f"4 fillings of {spaced(SIZE)} values", 4 * SIZE, "value",
-                 optimiser=FOLDED),
+        Expected("selectsort", "1", 1, _("n(n − 1)/2 = {count} comparisons").format(count=spaced(select)), select,
+                 "comparison", True, folded()),
+        Expected("bubblesort", "1", 1, _("(n − 1)² = {count} comparisons").format(count=spaced(bubble)), bubble,
+                 "comparison", True, folded()),
+        Expected("shakersort", "1", 1, _("comparisons depend on the data"), sorting=True, optimiser=folded()),
+        Expected("quicksort", f"1+{tree - 1}", 1,
+                 _("{calls} calls for these data, 1 of them from main").format(calls=spaced(tree)), tree, "call",
+                 True,
+                 _("its second recursive call is the last thing it does, and an ordinary build makes that call "
+                   "a jump (a sibling call), which the counting hook never sees: this build keeps every call "
+                   "a call (-fno-optimize-sibling-calls)")),
+        Expected("generujpole", "4", 4, _("4 fillings of {count} values").format(count=spaced(SIZE)), 4 * SIZE,
+                 "value", optimiser=folded()),
     ]
 
 
 def seqshow() -> list[Expected]:
     calls = 2 * fibonacci(VSTUP + 1) - 1
     return [
-        Expected("Fibonacci_rekurzivne", f"1+{calls - 1}", 1, f"2·F({VSTUP + 1}) − 1 = {spaced(calls)} calls",
-                 calls, "call",
-                 optimiser="an ordinary build inlines the recursion into itself and makes its last call a jump, "
-                           "so most calls become a loop inside one counted call: this build forbids both "
-                           "(-fno-inline -fno-optimize-sibling-calls)"),
-        Expected("Fibonacci_iteraci", "1", 1, f"1 call, {VSTUP - 1} additions", optimiser=FOLDED),
+        Expected("Fibonacci_rekurzivne", f"1+{calls - 1}", 1,
+                 _("2·F(41) − 1 = {calls} calls").format(calls=spaced(calls)), calls, "call",
+                 optimiser=_("an ordinary build inlines the recursion into itself and makes its last call a jump, "
+                             "so most calls become a loop inside one counted call: this build forbids both "
+                             "(-fno-inline -fno-optimize-sibling-calls)")),
+        Expected("Fibonacci_iteraci", "1", 1, _("1 call, 39 additions"), optimiser=folded()),
     ]
 
 

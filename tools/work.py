@@ -3,17 +3,19 @@ array, and for each function the comparisons, exchanges, calls or additions it m
 
 from collections.abc import Sequence
 
+from i18n import N_
+
 SIZE = 20000  # sortshow's array
 VSTUP = 40  # seqshow's argument
 
 # The names of the counts, shared with linecounts.py's reading of a counted run.
-CALLS = "calls"
-STEPS = "partition steps"
-COMPARISONS = "comparisons"
-EXCHANGES = "exchanges"
-ONES = "leaves returning 1"
-ZEROS = "leaves returning 0"
-ADDITIONS = "additions"
+CALLS = N_("calls")
+STEPS = N_("partition steps")
+COMPARISONS = N_("comparisons")
+EXCHANGES = N_("exchanges")
+ONES = N_("leaves returning 1")
+ZEROS = N_("leaves returning 0")
+ADDITIONS = N_("additions")
 
 Work = dict[str, int]  # count name -> units of work
 
@@ -119,17 +121,18 @@ def seqshow(vstup: int = VSTUP) -> dict[str, Work]:
 
 PROGRAMS = {"sortshow": sortshow, "seqshow": seqshow}
 
-SIMULATED = "the same partition rules run on its filling here"
-INVERSIONS = "the inversions of its filling: each exchange of neighbours removes one"
+SIMULATED = N_("the same partition rules run on its filling here")
+INVERSIONS = N_("the inversions of its filling: each exchange of neighbours removes one")
 
 # How the theory gets each count, in words, beside the figure.
 FORMS = {
-    "selectsort": {COMPARISONS: "n(n − 1)/2", EXCHANGES: "n: one per outer step, also of an element with itself"},
-    "bubblesort": {COMPARISONS: "(n − 1)²", EXCHANGES: INVERSIONS},
-    "shakersort": {COMPARISONS: "counted, not predicted: it depends on where the passes stop",
+    "selectsort": {COMPARISONS: N_("n(n − 1)/2"),
+                   EXCHANGES: N_("n: one per outer step, also of an element with itself")},
+    "bubblesort": {COMPARISONS: N_("(n − 1)²"), EXCHANGES: INVERSIONS},
+    "shakersort": {COMPARISONS: N_("counted, not predicted: it depends on where the passes stop"),
                    EXCHANGES: INVERSIONS},
     "quicksort": {CALLS: SIMULATED, STEPS: SIMULATED, COMPARISONS: SIMULATED, EXCHANGES: SIMULATED},
-    "Fibonacci_rekurzivne": {CALLS: "2·F(41) − 1", ONES: "F(40): the result is the number of these leaves",
-                             ZEROS: "F(39)", ADDITIONS: "F(41) − 1: one in each call that is no leaf"},
-    "Fibonacci_iteraci": {ADDITIONS: "n − 1"},
+    "Fibonacci_rekurzivne": {CALLS: N_("2·F(41) − 1"), ONES: N_("F(40): the result is the number of these leaves"),
+                             ZEROS: N_("F(39)"), ADDITIONS: N_("F(41) − 1: one in each call that is no leaf")},
+    "Fibonacci_iteraci": {ADDITIONS: N_("n − 1")},
 }
