@@ -4,7 +4,20 @@ and, through the DevTools protocol on a pipe, this test checks that no console
 error or failed load occurs, that every picture is drawn with a size, and that
 no request leaves the file. It keeps a screenshot of the whole page.
 
-    browser.py PAGE --screenshot PNG [--chromium PATH]
+With --lecture it also checks what a page shown on a projector, read with the
+browser zoomed, read by assistive technology and printed needs (LESSON_ID below):
+text of at least 20 px at 1024x768, nothing smaller at 200 % zoom, no marked
+figure (class "num", table cells of class "n", SVG text) broken over two lines,
+the lesson block (id "lesson") with a figure in it on the first screen, no
+axe-core violation, a contrast of 4.5:1 for every text in normal, dark and
+forced colours, picture text of at least 9 pt in print and the content of every
+closed <details> printed. It prints the page counts on A4 and Letter and keeps
+the PDFs and the first screen at 1024x768 beside the screenshot.
+
+    browser.py PAGE --screenshot PNG [--chromium PATH] [--lecture [--axe PATH]]
+
+When Chromium closes or fails, the last lines that it wrote to its standard
+error are printed.
 """
 
 import argparse
@@ -12,6 +25,7 @@ import base64
 import fcntl
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -29,14 +43,298 @@ MEASURE = """JSON.stringify({
   height: document.documentElement.scrollHeight
 })"""
 
+# What --lecture asks of the page, and the marks that it reads:
+#   - every drawn text, HTML or inline SVG, at least 20 CSS px at 1024x768, and at
+#     200 % zoom no text smaller in CSS px than at 100 % (so that zoom enlarges all of it);
+#   - a figure is an element of class "num" (e.g. <span class="num">331 160 281</span>),
+#     a table cell of class "n", or an SVG <text>: each stays on one line;
+#   - the lesson block, id="lesson", lies wholly within the first screen at
+#     1024x768 and 1280x720 and holds at least one figure with a digit;
+#   - no axe-core violation, every rule enabled, at 1280x720 and at 200 % zoom;
+#   - a contrast of at least 4.5:1 for every text, in normal, dark and forced colours;
+#   - in print, picture (SVG) text of at least 9 pt and the content of every
+#     closed <details> drawn.
+LESSON_ID = "lesson"
+SMALLEST_PX = 20
+SMALLEST_PRINT_PT = 9
+CONTRAST = 4.5
+# Offenders listed per check and view; the rest are counted.
+LISTED = 15
+
+# Views as (name, CSS width, CSS height, device pixels per CSS pixel). A browser
+# zoomed to 200 % keeps its window (1280x720 device pixels) and makes each CSS
+# pixel two device pixels: the page lays out in a 640x360 CSS viewport (its
+# media queries see 640 px) at devicePixelRatio 2, with font sizes unchanged in
+# CSS px. deviceScaleFactor 2 at 1280x720 would be a denser screen with the same
+# layout, and CSS zoom leaves the viewport and the media queries as they are;
+# neither is what a reader's zoom does.
+SMALL_SCREEN = ("1024x768", 1024, 768, 1)
+PROJECTOR = ("1280x720", 1280, 720, 1)
+ZOOMED = ("1280x720 at 200 % zoom", 640, 360, 2)
+
+# Chromium's printToPDF margins, 1 cm (0.4 in) each side unless the page sets
+# its own: the width that the page lays out in on paper, in CSS px (96 an inch).
+PAPERS = {"A4": (8.27, 11.69), "Letter": (8.5, 11.0)}
+PRINT_MARGIN_IN = 0.4
+
+# Inside the browser: one function for every measurement of --lecture, called
+# with a task's name. Every result is plain JSON.
+LECTURE = r"""async (task, arg) => {
+  // let the page react to a new viewport or media first (two frames)
+  await new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)));
+  const drawn = e => e.checkVisibility({opacityProperty: true, visibilityProperty: true});
+  const short = s => { s = s.replace(/\s+/g, ' ').trim(); return s.length > 48 ? s.slice(0, 47) + '\u2026' : s; };
+  const describe = e => '<' + e.localName + (e.getAttribute('class') ? ` class="${e.getAttribute('class')}"` : '') + '>';
+  const round = x => Math.round(x * 100) / 100;
+
+  // the scale that CSS zoom and transforms apply to an HTML element's text
+  function cssScale(element) {
+    let scale = element.currentCSSZoom ?? 1;
+    for (let e = element; e; e = e.parentElement) {
+      const t = getComputedStyle(e).transform;
+      if (t && t !== 'none') { const m = new DOMMatrixReadOnly(t); scale *= Math.sqrt(Math.abs(m.a * m.d - m.b * m.c)); }
+    }
+    return scale;
+  }
+
+  // Every drawn text node with something in it, in document order; key counts
+  // all such nodes, drawn or not, so that one text has one key in every view.
+  // size: the font size as rendered on screen in CSS px; for SVG the font size
+  // in user units times the vertical scale from the text to the screen.
+  function texts() {
+    const found = [];
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    let key = 0;
+    for (let node; (node = walker.nextNode()); ) {
+      if (!node.data.trim()) continue;
+      const element = node.parentElement;
+      const item = {key: key++, node, element, text: short(node.data)};
+      if (element instanceof SVGElement) {
+        const text = element.closest('text');
+        if (!text || !drawn(text)) continue;           // <title>, <desc>, <style>, hidden text
+        const box = text.getBoundingClientRect();
+        if (box.width <= 0 || box.height <= 0) continue;
+        const m = element.getScreenCTM();
+        item.svg = text;
+        item.size = parseFloat(getComputedStyle(element).fontSize) * (m ? Math.hypot(m.c, m.d) : 1);
+      } else {
+        if (!drawn(element)) continue;
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        if (![...range.getClientRects()].some(r => r.width > 0 && r.height > 0)) continue;
+        item.size = parseFloat(getComputedStyle(element).fontSize) * cssScale(element);
+      }
+      found.push(item);
+    }
+    return found;
+  }
+
+  // how many lines an HTML element's text takes: bands of its text's boxes
+  function lineCount(element) {
+    const boxes = [];
+    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+    for (let node; (node = walker.nextNode()); ) {
+      if (!node.data.trim()) continue;
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      boxes.push(...[...range.getClientRects()].filter(r => r.width > 0 && r.height > 0));
+    }
+    boxes.sort((a, b) => (a.top + a.bottom) - (b.top + b.bottom));
+    let lines = 0, middle = -Infinity;
+    for (const r of boxes) {
+      const m = (r.top + r.bottom) / 2;
+      if (m - middle > r.height / 2) { lines++; middle = m; }
+    }
+    return lines;
+  }
+
+  // how many baselines an SVG text's characters sit on
+  function baselines(text) {
+    const size = parseFloat(getComputedStyle(text).fontSize);
+    const ys = [];
+    for (let i = 0; i < text.getNumberOfChars(); i++) {
+      try { ys.push(text.getStartPositionOfChar(i).y); } catch (e) { /* a character not drawn */ }
+    }
+    ys.sort((a, b) => a - b);
+    let lines = ys.length ? 1 : 0;
+    for (let i = 1; i < ys.length; i++) if (ys[i] - ys[i - 1] > size / 2) lines++;
+    return lines;
+  }
+
+  // colours as [r, g, b, alpha], read back from a canvas so that any CSS colour works
+  const canvas = document.createElement('canvas');
+  canvas.width = canvas.height = 1;
+  const context = canvas.getContext('2d', {willReadFrequently: true});
+  context.globalCompositeOperation = 'copy';
+  function rgba(css) {
+    if (!css || css === 'none' || css.startsWith('url(')) return null;
+    context.fillStyle = 'rgba(0, 0, 0, 0)';
+    context.fillStyle = css;
+    context.fillRect(0, 0, 1, 1);
+    const [r, g, b, a] = context.getImageData(0, 0, 1, 1).data;
+    return [r, g, b, a / 255];
+  }
+  function over(top, under) {
+    const a = top[3] + under[3] * (1 - top[3]);
+    if (a === 0) return [0, 0, 0, 0];
+    return [0, 1, 2].map(i => (top[i] * top[3] + under[i] * under[3] * (1 - top[3])) / a).concat([a]);
+  }
+  const hex = c => '#' + c.slice(0, 3).map(v => Math.round(v).toString(16).padStart(2, '0')).join('');
+  function luminance(c) {
+    const [r, g, b] = c.slice(0, 3).map(v => { v /= 255; return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  }
+  const ratio = (a, b) => { const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p); return (x + 0.05) / (y + 0.05); };
+  function canvasColour() {   // what lies under the root: the Canvas system colour of its colour scheme
+    const probe = document.createElement('div');
+    probe.style.cssText = 'background-color: Canvas; position: absolute; width: 0; height: 0;';
+    document.documentElement.appendChild(probe);
+    const colour = rgba(getComputedStyle(probe).backgroundColor);
+    probe.remove();
+    return colour;
+  }
+  // HTML: the first opaque background up the tree, with the translucent ones above it
+  function backdrop(element, base) {
+    const layers = [];
+    for (let e = element; e; e = e.parentElement) {
+      const c = rgba(getComputedStyle(e).backgroundColor);
+      if (c && c[3] > 0) { layers.push(c); if (c[3] >= 0.999) break; }
+    }
+    return layers.reverse().reduce((under, top) => over(top, under), base);
+  }
+  // SVG: the shapes under the text's centre, down to the picture's own backdrop
+  function svgBackdrop(text, base) {
+    text.scrollIntoView({block: 'center', inline: 'center'});
+    const r = text.getBoundingClientRect();
+    const layers = [];
+    let under = null;
+    for (const e of document.elementsFromPoint(r.left + r.width / 2, r.top + r.height / 2)) {
+      if (e instanceof SVGElement && e.closest('text')) continue;
+      if (e instanceof SVGGeometryElement) {
+        const s = getComputedStyle(e);
+        const c = rgba(e.localName === 'line' ? s.stroke : s.fill);
+        if (!c) continue;
+        c[3] *= parseFloat(e.localName === 'line' ? s.strokeOpacity : s.fillOpacity) * parseFloat(s.opacity);
+        if (c[3] > 0) { layers.push(c); if (c[3] >= 0.999) break; }
+        continue;
+      }
+      if (e instanceof SVGElement && !(e instanceof SVGSVGElement)) continue;   // groups and such
+      under = backdrop(e, base);
+      break;
+    }
+    return layers.reverse().reduce((u, top) => over(top, u), under ?? base);
+  }
+
+  if (task === 'sizes') {
+    return texts().map(t => ({key: t.key, text: t.text, size: round(t.size), svg: !!t.svg}));
+  }
+  if (task === 'figures') {
+    const wrapped = [];
+    let count = 0;
+    for (const e of document.querySelectorAll('.num, td.n, th.n, svg text')) {
+      if (!e.textContent.trim() || !drawn(e)) continue;
+      count++;
+      let lines;
+      if (e instanceof SVGTextContentElement) lines = baselines(e);
+      else {
+        lines = lineCount(e);
+        if (getComputedStyle(e).display === 'inline') lines = Math.max(lines, e.getClientRects().length);
+      }
+      if (lines > 1) wrapped.push({what: describe(e), text: short(e.textContent), lines,
+                                   height: round(e.getBoundingClientRect().height)});
+    }
+    return {count, wrapped};
+  }
+  if (task === 'lesson') {
+    window.scrollTo(0, 0);
+    const lesson = document.getElementById(arg);
+    if (!lesson) return null;
+    const r = lesson.getBoundingClientRect();
+    const figures = [...lesson.querySelectorAll('.num, td.n, th.n, svg text')]
+      .filter(e => /\d/.test(e.textContent) && drawn(e)).map(e => short(e.textContent));
+    return {drawn: drawn(lesson) && r.width > 0 && r.height > 0, top: round(r.top), bottom: round(r.bottom),
+            left: round(r.left), right: round(r.right), width: innerWidth, height: innerHeight, figures};
+  }
+  if (task === 'contrast') {
+    const base = canvasColour();
+    const found = [], seen = new Set();
+    let count = 0, lowest = Infinity;
+    for (const t of texts()) {
+      let colour, under;
+      if (t.svg) {
+        const s = getComputedStyle(t.element);
+        colour = rgba(s.fill);
+        if (!colour) continue;                        // no fill: nothing to read against
+        colour[3] *= parseFloat(s.fillOpacity) * parseFloat(getComputedStyle(t.svg).opacity);
+        under = svgBackdrop(t.svg, base);
+      } else {
+        colour = rgba(getComputedStyle(t.element).color);
+        under = backdrop(t.element, base);
+      }
+      count++;
+      const value = ratio(over(colour, under), under);
+      lowest = Math.min(lowest, value);
+      const id = [t.text, hex(colour), hex(under)].join(' ');
+      if (value < arg && !seen.has(id)) {
+        seen.add(id);
+        found.push({text: t.text, colour: hex(over(colour, under)), under: hex(under), ratio: round(value)});
+      }
+    }
+    window.scrollTo(0, 0);
+    return {count, lowest: round(lowest), low: found};
+  }
+  if (task === 'print') {
+    const sizes = texts().filter(t => t.svg).map(t => ({text: t.text, pt: round(t.size * 0.75)}));
+    const hidden = [];
+    for (const details of document.querySelectorAll('details:not([open])')) {
+      const walker = document.createTreeWalker(details, NodeFilter.SHOW_TEXT);
+      for (let node; (node = walker.nextNode()); ) {
+        const element = node.parentElement;
+        if (!node.data.trim() || element.closest('summary')?.parentElement === details) continue;
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        if (!drawn(element) || ![...range.getClientRects()].some(r => r.width > 0 && r.height > 0)) {
+          const summary = details.querySelector(':scope > summary');
+          hidden.push(short(summary ? summary.textContent : details.textContent));
+          break;
+        }
+      }
+    }
+    return {sizes, hidden};
+  }
+  throw new Error('no such task: ' + task);
+}"""
+
+# Every axe-core rule enabled, best practices and experimental ones too.
+AXE_RUN = """(async () => {
+  const rules = Object.fromEntries(axe.getRules().map(r => [r.ruleId, {enabled: true}]));
+  const result = await axe.run(document, {resultTypes: ['violations'], rules});
+  return {rules: Object.keys(rules).length,
+          violations: result.violations.map(v => ({id: v.id, impact: v.impact, help: v.help, count: v.nodes.length,
+                                                  targets: v.nodes.slice(0, 3).map(n => n.target.map(String).join(' '))}))};
+})()"""
+
+
+class BrowserFailed(Exception):
+    """Chromium closed, failed or did not answer; with its last lines of standard error."""
+
+    def __init__(self, reason: str, last_lines: list[str]):
+        super().__init__(reason)
+        self.reason = reason
+        self.last_lines = last_lines
+
 
 class DevTools:
     """Chromium's DevTools protocol over --remote-debugging-pipe: JSON messages
-    ended by a NUL byte, written to the browser's fd 3 and read from its fd 4."""
+    ended by a NUL byte, written to the browser's fd 3 and read from its fd 4.
+    What Chromium writes to its standard error is kept in a temporary file."""
 
     def __init__(self, chromium: str, profile: str):
         to_browser_r, self.to_browser = os.pipe()
         self.from_browser, from_browser_w = os.pipe()
+        self.stderr = tempfile.TemporaryFile()
+        # appended to whatever the reading offset, which the browser shares
+        fcntl.fcntl(self.stderr.fileno(), fcntl.F_SETFL, os.O_APPEND)
 
         def pipe_fds():  # in the child: the browser reads commands on fd 3 and answers on fd 4
             commands = fcntl.fcntl(to_browser_r, fcntl.F_DUPFD, 10)
@@ -51,7 +349,7 @@ class DevTools:
              "--disable-breakpad", "--remote-debugging-pipe", f"--user-data-dir={profile}", "about:blank"],
             # whatever else it keeps (crash reports, caches) stays in the profile folder too
             env=dict(os.environ, HOME=profile, XDG_CONFIG_HOME=profile, XDG_CACHE_HOME=profile),
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self.stderr,
             close_fds=False, preexec_fn=pipe_fds)
         os.close(to_browser_r)
         os.close(from_browser_w)
@@ -96,21 +394,190 @@ class DevTools:
             if event.get("method") == method:
                 return event
 
+    def evaluate(self, session, expression, timeout=60):
+        """The value of a JavaScript expression in the page, a promise awaited."""
+        answer = self.send("Runtime.evaluate", session, timeout=timeout, expression=expression,
+                           returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in answer:
+            details = answer["exceptionDetails"]
+            raise RuntimeError("in the page: " + (details.get("exception", {}).get("description")
+                                                  or details.get("text", "")))
+        return answer["result"].get("value")
+
     def close(self):
-        try:
-            self.send("Browser.close", timeout=5)
-        except (RuntimeError, TimeoutError, OSError):
-            pass
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        if self.process.returncode is None:
+            try:
+                self.send("Browser.close", timeout=5)
+            except (RuntimeError, TimeoutError, OSError):
+                pass
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        for fd in (self.to_browser, self.from_browser):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
+
+    def last_lines(self, count=20) -> list[str]:
+        """The last lines that the browser wrote to its standard error."""
+        size = os.fstat(self.stderr.fileno()).st_size
+        text = os.pread(self.stderr.fileno(), size, 0).decode(errors="replace")
+        return text.splitlines()[-count:]
 
 
-def check_page(page: Path, screenshot: Path, chromium: str) -> list[str]:
+def pdf_pages(pdf: bytes) -> int:
+    """The number of page objects in a PDF (/Type /Page, not /Pages)."""
+    return len(re.findall(rb"/Type\s*/Page\b", pdf))
+
+
+def listed(failures: list[str], what: str, offenders: list[str]):
+    """One failure for each of the first offenders, and one that counts the rest."""
+    failures.extend(f"{what}: {offender}" for offender in offenders[:LISTED])
+    if len(offenders) > LISTED:
+        failures.append(f"{what}: and {len(offenders) - LISTED} more")
+
+
+class Lecture:
+    """The checks of --lecture, in one page that is already loaded."""
+
+    def __init__(self, browser: DevTools, session: str, axe: Path, keep: Path):
+        self.browser, self.session, self.axe, self.keep = browser, session, axe, keep
+        self.failures = []
+
+    def view(self, view, media="", **features):
+        _, width, height, scale = view
+        self.browser.send("Emulation.setDeviceMetricsOverride", self.session, width=width, height=height,
+                          deviceScaleFactor=scale, mobile=False)
+        self.browser.send("Emulation.setEmulatedMedia", self.session, media=media,
+                          features=[{"name": name.replace("_", "-"), "value": value}
+                                    for name, value in features.items()])
+
+    def measure(self, task, arg=None, timeout=60):
+        return self.browser.evaluate(self.session, f"({LECTURE})({json.dumps(task)}, {json.dumps(arg)})",
+                                     timeout=timeout)
+
+    def run(self) -> list[str]:
+        self.text_sizes()
+        self.figures()
+        self.lesson()
+        self.accessibility()
+        self.contrast()
+        self.print()
+        return self.failures
+
+    def text_sizes(self):
+        sizes = {}
+        for view in (SMALL_SCREEN, PROJECTOR, ZOOMED):
+            self.view(view)
+            sizes[view] = self.measure("sizes")
+            smallest = min(sizes[view], key=lambda t: t["size"], default=None)
+            svg = [t["size"] for t in sizes[view] if t["svg"]]
+            print(f"lecture {view[0]}: {len(sizes[view])} texts, the smallest "
+                  + (f"{smallest['size']:.1f} px ({smallest['text']!r})" if smallest else "none")
+                  + (f", in pictures {min(svg):.1f} px" if svg else ""))
+        small = sorted((t for t in sizes[SMALL_SCREEN] if t["size"] < SMALLEST_PX), key=lambda t: t["size"])
+        listed(self.failures, f"text below {SMALLEST_PX} px at {SMALL_SCREEN[0]}",
+               [f"{t['text']!r} {t['size']:.1f} px" for t in small])
+        normal = {t["key"]: t for t in sizes[PROJECTOR]}
+        shrunk = sorted(((normal[t["key"]], t) for t in sizes[ZOOMED]
+                         if t["key"] in normal and t["size"] < normal[t["key"]]["size"] * 0.995),
+                        key=lambda pair: pair[1]["size"] / pair[0]["size"])
+        listed(self.failures, "text smaller at 200 % zoom than at 100 % (CSS px)",
+               [f"{a['text']!r} {a['size']:.1f} px at 100 %, {b['size']:.1f} px at 200 %" for a, b in shrunk])
+
+    def figures(self):
+        for view in (SMALL_SCREEN, PROJECTOR, ZOOMED):
+            self.view(view)
+            found = self.measure("figures")
+            print(f"lecture {view[0]}: {len(found['wrapped'])} of {found['count']} figures wrapped")
+            listed(self.failures, f"figure wrapped at {view[0]}",
+                   [f"{w['what']} {w['text']!r} on {w['lines']} lines, {w['height']:.0f} px high"
+                    for w in found["wrapped"]])
+
+    def lesson(self):
+        for view in (SMALL_SCREEN, PROJECTOR):
+            self.view(view)
+            found = self.measure("lesson", LESSON_ID)
+            if view is SMALL_SCREEN:
+                shot = self.browser.send("Page.captureScreenshot", self.session, format="png")
+                (self.keep / "first-screen-1024x768.png").write_bytes(base64.b64decode(shot["data"]))
+            if found is None:
+                self.failures.append(f'no lesson block: no element with id="{LESSON_ID}"')
+                return
+            where = (f"top {found['top']:.0f}, bottom {found['bottom']:.0f}, left {found['left']:.0f}, "
+                     f"right {found['right']:.0f} in {found['width']}x{found['height']}")
+            print(f"lecture {view[0]}: lesson at {where}, figures {found['figures'][:3]}")
+            if not found["drawn"]:
+                self.failures.append(f"lesson block not drawn at {view[0]}")
+            elif (found["top"] < 0 or found["left"] < 0 or found["bottom"] > found["height"]
+                  or found["right"] > found["width"]):
+                self.failures.append(f"lesson block not within the first screen at {view[0]}: {where}")
+            if not found["figures"]:
+                self.failures.append(f"lesson block holds no figure (class num, td.n or SVG text with a digit)"
+                                     f" at {view[0]}")
+
+    def accessibility(self):
+        self.browser.evaluate(self.session, self.axe.read_text(encoding="utf-8"))
+        for view in (PROJECTOR, ZOOMED):
+            self.view(view)
+            found = self.browser.evaluate(self.session, AXE_RUN, timeout=180)
+            print(f"lecture {view[0]}: axe-core, {found['rules']} rules: {len(found['violations'])} violations")
+            for v in found["violations"]:
+                self.failures.append(f"axe at {view[0]}: {v['id']} ({v['impact']}) on {v['count']} elements: "
+                                     f"{v['help']}; {', '.join(v['targets'])}")
+
+    def contrast(self):
+        # forced colours come with a light palette (black on white) or, with a dark
+        # colour scheme, a dark one (white on black); SVG fills keep their colours
+        for mode, features in (("normal colours", {}),
+                               ("dark colour scheme", {"prefers_color_scheme": "dark"}),
+                               ("forced colours", {"forced_colors": "active"}),
+                               ("forced dark colours", {"forced_colors": "active", "prefers_color_scheme": "dark"})):
+            self.view(PROJECTOR, **features)
+            found = self.measure("contrast", CONTRAST, timeout=120)
+            print(f"lecture {mode}: {len(found['low'])} of {found['count']} texts below {CONTRAST}:1"
+                  + (f", the lowest {found['lowest']:.2f}:1" if found["count"] else ""))
+            listed(self.failures, f"contrast below {CONTRAST}:1 in {mode}",
+                   [f"{low['text']!r} {low['ratio']:.2f}:1, {low['colour']} on {low['under']}"
+                    for low in sorted(found["low"], key=lambda low: low["ratio"])])
+        self.view(PROJECTOR)
+
+    def print(self):
+        self.browser.send("Emulation.clearDeviceMetricsOverride", self.session)
+        self.browser.send("Emulation.setEmulatedMedia", self.session, media="", features=[])
+        counts = []
+        for paper, (width, height) in PAPERS.items():
+            pdf = base64.b64decode(self.browser.send(
+                "Page.printToPDF", self.session, timeout=120, paperWidth=width, paperHeight=height,
+                marginTop=PRINT_MARGIN_IN, marginBottom=PRINT_MARGIN_IN, marginLeft=PRINT_MARGIN_IN,
+                marginRight=PRINT_MARGIN_IN, printBackground=True)["data"])
+            (self.keep / f"print-{paper.lower()}.pdf").write_bytes(pdf)
+            counts.append(f"{paper} {pdf_pages(pdf)} pages")
+            if not pdf_pages(pdf):
+                self.failures.append(f"printed on {paper}: no page")
+        # the page under print media, laid out in A4's printable width, the narrower paper's
+        width, height = (round((side - 2 * PRINT_MARGIN_IN) * 96) for side in PAPERS["A4"])
+        self.view(("A4 print", width, height, 1), media="print")
+        found = self.measure("print")
+        smallest = min(found["sizes"], key=lambda t: t["pt"], default=None)
+        print(f"lecture print: {', '.join(counts)}; picture text in print at least "
+              + (f"{smallest['pt']:.1f} pt ({smallest['text']!r})" if smallest else "(none)")
+              + f"; {len(found['hidden'])} closed details not printed")
+        listed(self.failures, f"picture text below {SMALLEST_PRINT_PT} pt in print",
+               [f"{t['text']!r} {t['pt']:.1f} pt"
+                for t in sorted(found["sizes"], key=lambda t: t["pt"]) if t["pt"] < SMALLEST_PRINT_PT])
+        listed(self.failures, "closed <details> not printed", [repr(summary) for summary in found["hidden"]])
+        self.view(PROJECTOR)
+
+
+def check_page(page: Path, screenshot: Path, chromium: str, axe: Path | None = None) -> list[str]:
+    """Today's checks, and with axe (the path of axe.min.js) those of --lecture."""
     failures = []
     url = page.resolve().as_uri()
+    screenshot.parent.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory() as profile:
         browser = DevTools(chromium, profile)
         try:
@@ -126,8 +593,12 @@ def check_page(page: Path, screenshot: Path, chromium: str) -> list[str]:
                                                returnByValue=True)["result"]["value"])
             shot = browser.send("Page.captureScreenshot", session, format="png", captureBeyondViewport=True,
                                 clip={"x": 0, "y": 0, "width": 1280, "height": measured["height"], "scale": 1})
-            screenshot.parent.mkdir(parents=True, exist_ok=True)
             screenshot.write_bytes(base64.b64decode(shot["data"]))
+            if axe:
+                failures += Lecture(browser, session, axe, screenshot.parent).run()
+        except (RuntimeError, TimeoutError, OSError) as error:
+            browser.close()
+            raise BrowserFailed(str(error), browser.last_lines()) from error
         finally:
             browser.close()
     for event in browser.events:
@@ -154,16 +625,83 @@ def check_page(page: Path, screenshot: Path, chromium: str) -> list[str]:
     return failures
 
 
+# Where axe-core may be: a folder given to npm install --prefix, a node_modules
+# folder, the axe-core folder or axe.min.js itself.
+def axe_script(given: Path) -> Path | None:
+    for candidate in (given, given / "axe.min.js", given / "axe-core" / "axe.min.js",
+                      given / "node_modules" / "axe-core" / "axe.min.js"):
+        if candidate.is_file():
+            return candidate
+    return None
+
+
+def axe_folders() -> list[Path]:
+    """Where axe-core is looked for without --axe: the project's own folders
+    (build/npm, as the install hint below says, and node_modules), then npm's
+    global folder (npm root -g, asked with its cache and logs in a temporary
+    folder, so that the home folder stays as it is)."""
+    project = Path(__file__).resolve().parent.parent
+    folders = [project / "build" / "npm", project / "node_modules"]
+    npm = shutil.which("npm")
+    if npm:
+        with tempfile.TemporaryDirectory() as cache:
+            try:
+                root = subprocess.run([npm, "root", "-g"], capture_output=True, text=True, timeout=30,
+                                      env=dict(os.environ, npm_config_cache=cache, npm_config_logs_max="0",
+                                               npm_config_update_notifier="false"))
+                if root.returncode == 0 and root.stdout.strip():
+                    folders.append(Path(root.stdout.strip()))
+            except (OSError, subprocess.TimeoutExpired):
+                pass
+    folders += [Path("/usr/local/lib/node_modules"), Path("/usr/lib/node_modules")]
+    return folders
+
+
+def find_axe(given: Path | None) -> Path | None:
+    for folder in [given] if given else axe_folders():
+        found = axe_script(folder)
+        if found:
+            return found
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("page", type=Path)
     parser.add_argument("--screenshot", type=Path, required=True)
     parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
+    parser.add_argument("--lecture", action="store_true",
+                        help="also the projector, zoom, accessibility, colour and print checks")
+    parser.add_argument("--axe", type=Path,
+                        help="axe-core for --lecture: axe.min.js, its folder, a node_modules folder or an "
+                             "npm --prefix folder (default: $AXE_CORE, else build/npm and node_modules in the "
+                             "project, then npm's global folder)")
     args = parser.parse_args()
     if not shutil.which(args.chromium):
         print("The browser test needs Chromium: sudo apt-get install chromium")
         return 77
-    failures = check_page(args.page, args.screenshot, args.chromium)
+    axe = None
+    if args.lecture:
+        if not args.axe and os.environ.get("AXE_CORE"):
+            args.axe = Path(os.environ["AXE_CORE"])
+        axe = find_axe(args.axe)
+        if not axe:
+            folder = Path(__file__).resolve().parent.parent / "build" / "npm"
+            print(("axe-core is not in " + str(args.axe) if args.axe else
+                   "axe-core is in none of " + ", ".join(map(str, axe_folders())))
+                  + ".\nThe lecture check needs it, from the npm registry (Debian's npm: sudo apt-get install npm):\n"
+                  f"  npm install --prefix {folder} --cache {folder}/cache --no-audit --no-fund axe-core\n"
+                  f"then run this again (or give --axe {folder}); or, for every user:\n"
+                  "  sudo npm install -g axe-core")
+            return 77
+    try:
+        failures = check_page(args.page, args.screenshot, args.chromium, axe)
+    except BrowserFailed as failed:
+        print(f"FAIL: {failed.reason}")
+        print(f"Chromium's last lines on its standard error ({args.chromium}):")
+        for line in failed.last_lines or ["(nothing)"]:
+            print(f"  {line}")
+        return 1
     for failure in failures:
         print(f"FAIL: {failure}")
     return 1 if failures else 0

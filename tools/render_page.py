@@ -55,7 +55,6 @@ header nav a { margin-right: 16px; white-space: nowrap; }
   pre, code, table { font-size: 10pt; }
   .scroll { overflow: visible; }
   svg { max-width: 100%; height: auto; }
-  .program { break-before: page; }
   h2, h3 { break-after: avoid; }
   table, figure, pre { break-inside: avoid; }
   details::details-content { content-visibility: visible; display: contents; }

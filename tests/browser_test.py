@@ -1,0 +1,106 @@
+"""browser.py itself: --lecture accepts a small page made to pass
+(fixtures/pages/good.html) and rejects one made to fail each check
+(fixtures/pages/bad.html), and a browser that dies shows its last words.
+
+The pages need Chromium and axe-core (browser.py --help says where axe-core is
+looked for; AXE_CORE names it); without them those tests are skipped. The
+others stand in a small script for Chromium.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+import browser
+
+HERE = Path(__file__).resolve().parent
+SCRIPT = HERE / "browser.py"
+PAGES = HERE / "fixtures" / "pages"
+CHROMIUM = shutil.which("chromium")
+AXE = browser.find_axe(Path(os.environ["AXE_CORE"]) if os.environ.get("AXE_CORE") else None)
+
+
+def run(page: Path, *options: str) -> subprocess.CompletedProcess:
+    with tempfile.TemporaryDirectory() as out:
+        return subprocess.run([sys.executable, str(SCRIPT), str(page), "--screenshot", f"{out}/shot.png", *options],
+                              capture_output=True, text=True, timeout=120)
+
+
+def fails(output: str) -> list[str]:
+    return [line for line in output.splitlines() if line.startswith("FAIL: ")]
+
+
+@unittest.skipUnless(CHROMIUM, "needs Chromium: sudo apt-get install chromium")
+@unittest.skipUnless(AXE, "needs axe-core: npm install --prefix build/npm --cache build/npm/cache axe-core "
+                          "(in the project's folder), or AXE_CORE=its folder")
+class Lecture(unittest.TestCase):
+    def test_good_page_passes(self):
+        result = run(PAGES / "good.html", "--lecture", "--axe", str(AXE))
+        self.assertEqual(fails(result.stdout), [], result.stdout + result.stderr)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn("lecture print: A4 1 pages, Letter 1 pages", result.stdout)
+        self.assertIn("lesson at top 8", result.stdout)
+
+    def test_bad_page_fails_each_check(self):
+        result = run(PAGES / "bad.html", "--lecture", "--axe", str(AXE))
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        found = fails(result.stdout)
+        expected = [
+            "FAIL: text below 20 px at 1024x768: 'Text too small to read from the back of the roo\u2026' 14.0 px",
+            "FAIL: text below 20 px at 1024x768: '331 160 281 calls' 15.",
+            "FAIL: text smaller at 200 % zoom than at 100 % (CSS px): '331 160 281 calls' 19.0 px at 100 %, 9.",
+            "FAIL: figure wrapped at 1024x768: <td class=\"n\"> '1 + 331 160 280' on 2 lines",
+            "FAIL: figure wrapped at 1280x720: <span class=\"num\"> '331 160 281' on 2 lines",
+            "FAIL: figure wrapped at 1280x720 at 200 % zoom: <text> '1 + 331 160280' on 2 lines",
+            "FAIL: lesson block not within the first screen at 1024x768: top 14",
+            "FAIL: lesson block not within the first screen at 1280x720: top 14",
+            "FAIL: lesson block holds no figure",
+            "FAIL: axe at 1280x720: html-has-lang (serious)",
+            "FAIL: axe at 1280x720 at 200 % zoom: landmark-one-main (moderate)",
+            "FAIL: contrast below 4.5:1 in normal colours: 'Text too pale to read.' 2.32:1, #aaaaaa on #ffffff",
+            "FAIL: contrast below 4.5:1 in dark colour scheme: 'Text that a dark colour scheme hides.' 1.26:1",
+            "FAIL: contrast below 4.5:1 in forced dark colours: '331 160 281 calls' 1.00:1, #000000 on #000000",
+            "FAIL: picture text below 9 pt in print: '331 160 281 calls' 1.",
+            "FAIL: closed <details> not printed: \"gprof's own report\"",
+        ]
+        for line in expected:
+            self.assertTrue(any(failure.startswith(line) for failure in found), f"{line}\nnot in\n{result.stdout}")
+        # the good parts of the bad page are not blamed
+        self.assertFalse([f for f in found if "in forced colours" in f], result.stdout)
+
+
+class Failures(unittest.TestCase):
+    """A stand-in for Chromium: a script that says 30 lines on its standard
+    error and exits without answering."""
+
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.chromium = Path(folder.name) / "chromium"
+        self.chromium.write_text('#!/bin/sh\nfor i in $(seq 1 30); do echo "browser line $i" >&2; done\nexit 3\n')
+        self.chromium.chmod(0o755)
+
+    def test_a_dead_browser_shows_its_last_lines(self):
+        result = run(PAGES / "good.html", "--chromium", str(self.chromium))
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        lines = [line.strip() for line in result.stdout.splitlines()]
+        self.assertIn("FAIL: the browser closed the pipe", lines)
+        self.assertIn("browser line 30", lines)
+        self.assertIn("browser line 11", lines)
+        self.assertNotIn("browser line 10", lines)
+
+    def test_lecture_without_axe_is_skipped_with_how_to_install(self):
+        with tempfile.TemporaryDirectory() as empty:
+            result = run(PAGES / "good.html", "--chromium", str(self.chromium), "--lecture", "--axe", empty)
+        self.assertEqual(result.returncode, 77, result.stdout + result.stderr)
+        self.assertIn(f"axe-core is not in {empty}", result.stdout)
+        self.assertRegex(result.stdout, r"npm install --prefix \S+ --cache \S+ --no-audit --no-fund axe-core")
+        self.assertIn("sudo npm install -g axe-core", result.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,129 @@
+"""The report in the students' language: the locale's choice, the Czech
+catalogue complete for every message of the code, and the page and the
+summary rendered from real fixtures in Czech, with no English sentence left
+and numbers in the Czech form."""
+
+import ast
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tools"))
+import i18n  # noqa: E402
+import render_markdown  # noqa: E402
+import render_page  # noqa: E402
+import report_test  # noqa: E402
+
+
+def messages() -> set[str]:
+    """Every message that the code hands to _ or marks with N_, read from its syntax tree."""
+    found = set()
+    for source in (ROOT / "tools").glob("*.py"):
+        for node in ast.walk(ast.parse(source.read_text())):
+            if (isinstance(node, ast.Call) and isinstance(node.func, ast.Name) and node.func.id in ("_", "N_")
+                    and node.args and isinstance(node.args[0], ast.Constant)):
+                found.add(node.args[0].value)
+    return found
+
+
+def catalogue(path: Path) -> dict[str, str]:
+    """msgid -> msgstr of a .po file (its header left out)."""
+    entries, key, current = {}, None, None
+    for line in path.read_text().splitlines() + [""]:
+        if line.startswith("msgid "):
+            key, current = "id", [ast.literal_eval(line[6:])]
+            msgid = current
+        elif line.startswith("msgstr "):
+            key, current = "str", [ast.literal_eval(line[7:])]
+            msgstr = current
+        elif line.startswith('"') and current is not None:
+            current.append(ast.literal_eval(line))
+        elif not line.strip() and key == "str":
+            if "".join(msgid):
+                entries["".join(msgid)] = "".join(msgstr)
+            key, current = None, None
+    return entries
+
+
+PLACEHOLDER = re.compile(r"\{\w*\}")
+
+
+class Locale(unittest.TestCase):
+    def test_the_locale_chooses_as_gettext_reads_it(self):
+        cases = [({"LANG": "cs_CZ.UTF-8"}, "cs"), ({"LANG": "en_GB.UTF-8"}, "en"), ({"LANG": "C.UTF-8"}, "en"),
+                 ({}, "en"), ({"LC_ALL": "cs_CZ.UTF-8", "LANG": "en_US.UTF-8"}, "cs"),
+                 ({"LC_ALL": "C", "LANG": "cs_CZ.UTF-8"}, "en"), ({"LC_MESSAGES": "cs_CZ", "LANG": "C"}, "cs"),
+                 ({"LANG": "csb_PL.UTF-8"}, "en")]
+        for environ, expected in cases:
+            with self.subTest(environ=environ):
+                self.assertEqual(i18n.wanted(environ), expected)
+
+    def test_a_missing_catalogue_leaves_english(self):
+        with tempfile.TemporaryDirectory() as empty:
+            self.assertFalse(i18n.use("cs", Path(empty)))
+        self.assertEqual((i18n.language(), i18n._("calls"), i18n.decimal(0.5)), ("en", "calls", "0.50"))
+
+
+class Catalogue(unittest.TestCase):
+    def test_every_message_has_its_czech_with_the_same_placeholders(self):
+        czech = catalogue(ROOT / "po" / "cs.po")
+        for message in sorted(messages()):
+            with self.subTest(message=message[:60]):
+                self.assertTrue(czech.get(message), "no Czech for this message in po/cs.po")
+                self.assertEqual(sorted(PLACEHOLDER.findall(czech[message])), sorted(PLACEHOLDER.findall(message)))
+
+
+@unittest.skipUnless(shutil.which("msgfmt"), "gettext's msgfmt is not installed")
+class CzechPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory()
+        folder = Path(cls.scratch.name) / "cs" / "LC_MESSAGES"
+        folder.mkdir(parents=True)
+        subprocess.run(["msgfmt", "-o", str(folder / "report.mo"), str(ROOT / "po" / "cs.po")], check=True)
+        assert i18n.use("cs", Path(cls.scratch.name))
+        try:
+            work = report_test.WorkInside("test_counted_work_beside_the_theory_with_both_readers")
+            sort, seq = work.counted("sortshow"), work.counted("seqshow")
+            static = report_test.summarise("seqshow-static", cpu=3.18)
+            ordinary = {"sortshow": report_test.summarise("sortshow-ordinary", judge=False),
+                        "seqshow": report_test.summarise("seqshow-ordinary", judge=False)}
+            cls.page = render_page.page([sort, static], ordinary, {}, "GCC 12.2.0")
+            cls.markdown = render_markdown.markdown([sort, seq, static])
+        finally:
+            i18n.use("en")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def prose(self, text: str) -> str:
+        """What the page says in its own words: without what the programs and gprof printed, and code."""
+        text = re.sub(r"<(pre|code|style|svg)\b.*?</\1>", " ", text, flags=re.DOTALL)
+        return re.sub(r"<[^>]+>", " ", text)
+
+    def test_no_english_sentence_is_left(self):
+        english = [fragment for message in messages()
+                   for fragment in PLACEHOLDER.split(re.sub(r"<[^>]+>", "", message)) if len(fragment.split()) >= 3]
+        for name, text in (("page", self.prose(self.page)), ("summary", self.markdown)):
+            for fragment in english:
+                with self.subTest(name=name, fragment=fragment):
+                    self.assertNotIn(fragment, text)
+
+    def test_numbers_in_the_czech_form(self):
+        for name, text in (("page", self.prose(self.page)), ("summary", self.markdown)):
+            with self.subTest(name):
+                self.assertRegex(text, r"\b0,\d\d s\b")  # seconds with a decimal comma
+                self.assertRegex(text, r"\d+,\d %")  # shares too
+                self.assertNotRegex(text, r"\b\d+\.\d+ (s|%|ns)\b")
+        self.assertIn('<html lang="cs">', self.page)
+        self.assertIn('<pre lang="cs">', self.page)
+
+
+if __name__ == "__main__":
+    unittest.main()
