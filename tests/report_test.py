@@ -342,7 +342,7 @@ class Renderings(unittest.TestCase):
 
 
 class Main(unittest.TestCase):
-    def run_report(self, seqshow_fixture, dot=True):
+    def run_report(self, seqshow_fixture, dot=True, extra=()):
         """The report with stand-ins for the programs and for gprof, which replays fixtures."""
         scratch = tempfile.TemporaryDirectory()
         self.addCleanup(scratch.cleanup)
@@ -364,7 +364,8 @@ class Main(unittest.TestCase):
         with contextlib.redirect_stdout(io.StringIO()), contextlib.redirect_stderr(stderr), \
                 mock.patch.object(render_graph, "dot_available", return_value=dot):
             status = report.main(["--out", str(out), "--gprof", str(gprof), "--ordinary",
-                                  str(bin / "sortshow_ordinary"), str(bin / "seqshow_ordinary"),
+                                  str(bin / "sortshow_ordinary"), str(bin / "seqshow_ordinary"), "--lang", "en",
+                                  *[str(word).replace("BIN", str(bin)) for word in extra],
                                   str(bin / "sortshow"), str(bin / "seqshow")])
         return status, out, stderr.getvalue()
 
@@ -383,6 +384,16 @@ class Main(unittest.TestCase):
         page = (out / "index.html").read_text()
         self.assertIn('<pre lang="cs">transcript\n</pre>', page)
         self.assertEqual(page.count("<h3 "), 14)
+
+    def test_without_the_reader_of_the_line_counts_one_line_names_the_package_and_the_page_is_written(self):
+        status, out, stderr = self.run_report("seqshow", extra=[
+            "--counting", "BIN/sortshow", "BIN/seqshow", "--counts", "BIN/sortshow.o", "BIN/seqshow.o",
+            "--line-counter=/nowhere/llvm-cov", "--line-counter=gcov", "--line-counter-package", "llvm"])
+        self.assertEqual(status, 0)
+        self.assertEqual(stderr.strip().splitlines(),
+                         ["The work inside the methods needs the line counts' reader: sudo apt-get install llvm"])
+        self.assertIn("Not counted here", (out / "index.html").read_text())
+        self.assertNotIn("the work inside each method", (out / "summary.md").read_text())
 
     def test_a_64_bit_windows_profile_is_mended_before_gprof_reads_it(self):
         scratch = tempfile.TemporaryDirectory()
