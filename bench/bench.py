@@ -104,6 +104,13 @@ def main():
     if not compilers:
         sys.exit("bench: neither g++ nor clang++ is installed")
 
+    count = sum(1 + len(COMPILERS[c][1]) for c in compilers)
+    folders = ", ".join(["build/ (preset default)"] * ("g++" in compilers) + ["build-clang/ (preset clang)"]
+                        * ("clang++" in compilers))
+    # about 3 s for the two programs of one build in one round, on this project's machines
+    print(f"bench: builds {folders} and {count - len(compilers)} variants in build-bench/, then runs "
+          f"{count} builds' programs {args.rounds} times: about {max(1, round(count * 3 * args.rounds / 60))} "
+          "minutes, more on a busy machine", file=sys.stderr, flush=True)
     print("building ...", file=sys.stderr, flush=True)
     builds = []  # (compiler, name, folder)
     for compiler in compilers:
@@ -150,6 +157,11 @@ def main():
                                 if not name.startswith("floor"))
             print(f"{program}: fastest profiled build {fastest} ({best:.3f} s); "
                   f"default / fastest = {median[compiler, DEFAULT, program] / best:.2f}")
+        # The same build's runs differ by what else the machine does: below that, a ratio is no verdict.
+        spread = max((max(values) - min(values)) / statistics.median(values)
+                     for (c, name, _), values in times.items() if c == compiler and name == DEFAULT)
+        print(f"noise: the default build's own runs differ by up to {spread:.0%} between rounds; "
+              "ratios closer to 1.00 than that are not verdicts")
 
 
 if __name__ == "__main__":
