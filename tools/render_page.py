@@ -325,7 +325,7 @@ def program_section(s: summ.Summary, graph: str | None) -> str:
     mismatch = "".join(f"<li>{escape(m)}</li>" for m in s.mismatches)
     if s.heat:
         name = hottest(s)
-        work_html = (work_table(s) + "<p>" + _("The hottest method, <code>{function}</code>, line by line.").format(
+        work_html = ("<p>" + _("The hottest method, <code>{function}</code>, line by line.").format(
                          function=escape(name)) + f" {heat_note()}</p>" + heat_map(name, s.heat[name]))
     else:
         work_html = ('<p class="note">' + _("Not counted here: the counting build or the reader of its line counts "
@@ -386,6 +386,8 @@ def details_section(s: summ.Summary, ordinary: summ.Summary | None) -> str:
 {transcript(s)}
 <h3 id="{p}-account">{_("{program}: the time account").format(program=p)}</h3>
 {time_account(s)}
+{f'<h3 id="{p}-work-details">{_("{program}: the work inside each method").format(program=p)}</h3>{work_table(s)}'
+ if s.work else ''}
 {lines}
 <h3 id="{p}-ordinary">{_("{program}: what an ordinary build would show").format(program=p)}</h3>
 {ordinary_section(s, ordinary)}
