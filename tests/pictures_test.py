@@ -1,12 +1,15 @@
 """The demo's pictures as a projector, a screen reader and a high-contrast
 screen meet them: the charts, summary.svg, the colour key and the call graphs
-drawn from the runs kept in fixtures/, each at its natural size.
+drawn from the runs kept in fixtures/, each at its natural size, in English
+and in Czech, whose longer labels the layout must make room for (Czech from
+po/cs.po compiled with msgfmt, without which only English is drawn).
 
 Text is measured with DejaVu Sans, the first and widest of the fonts that the
 pictures name, read from its font file; without it (fc-match names where it
 is) those tests are skipped, as the call graphs' are without Graphviz's dot
 and the colours' test in dark and forced colours without Chromium."""
 
+import atexit
 import re
 import shutil
 import struct
@@ -15,9 +18,12 @@ import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
+from contextlib import contextmanager
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
+ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tools"))
+import i18n  # noqa: E402
 import render_chart  # noqa: E402
 import render_graph  # noqa: E402
 import summary as summ  # noqa: E402
@@ -32,6 +38,32 @@ DOT = shutil.which("dot") is not None
 # unnamed (Windows), no sample and samples
 RUNS = [("sortshow", 0.57), ("seqshow", 2.20), ("sortshow-static", 0.81), ("seqshow-static", 3.18),
         ("sortshow-static-clang", 1.75), ("seqshow-windows", 1.41)]
+
+
+def _catalogues() -> Path | None:
+    """A folder with po/cs.po compiled as the build compiles it; None without msgfmt."""
+    if not shutil.which("msgfmt"):
+        return None
+    scratch = tempfile.TemporaryDirectory()
+    atexit.register(scratch.cleanup)
+    folder = Path(scratch.name) / "cs" / "LC_MESSAGES"
+    folder.mkdir(parents=True)
+    subprocess.run(["msgfmt", "-o", str(folder / "report.mo"), str(ROOT / "po" / "cs.po")], check=True)
+    return Path(scratch.name)
+
+
+LOCALES = _catalogues()
+LANGUAGES = ["en"] + (["cs"] if LOCALES else [])
+
+
+@contextmanager
+def speaking(language: str):
+    """The pictures drawn in this language meanwhile; English again after."""
+    try:
+        assert i18n.use(language, LOCALES), language
+        yield
+    finally:
+        i18n.use("en")
 
 
 def summarise(name, cpu):
@@ -49,12 +81,17 @@ def on_page(s: summ.Summary) -> list[tuple[str, str]]:
 
 
 def pictures() -> list[tuple[str, str]]:
-    """Every picture drawn from the fixtures' runs."""
-    runs = {name: summarise(name, cpu) for name, cpu in RUNS}
-    found = [("summary.svg", render_chart.summary_svg(runs["sortshow"], runs["seqshow"])),
-             ("summary.svg, static", render_chart.summary_svg(runs["sortshow-static"], runs["seqshow-static"]))]
-    for name, s in runs.items():
-        found += [(f"{name}: {what}", svg) for what, svg in on_page(s)]
+    """Every picture drawn from the fixtures' runs, in each language: (language: what, SVG text)."""
+    found = []
+    for language in LANGUAGES:
+        with speaking(language):
+            runs = {name: summarise(name, cpu) for name, cpu in RUNS}
+            drawn = [("summary.svg", render_chart.summary_svg(runs["sortshow"], runs["seqshow"])),
+                     ("summary.svg, static",
+                      render_chart.summary_svg(runs["sortshow-static"], runs["seqshow-static"]))]
+            for name, s in runs.items():
+                drawn += [(f"{name}: {what}", svg) for what, svg in on_page(s)]
+        found += [(f"{language}: {what}", svg) for what, svg in drawn]
     return found
 
 
@@ -220,7 +257,7 @@ class Projected(unittest.TestCase):
         # print 717 px wide scales it down: 20 px * 717 / 976 = 14.7 px.
         for what, _, drawing in self.pictures:
             with self.subTest(what):
-                if what.startswith("summary.svg"):
+                if "summary.svg" in what:
                     self.assertEqual((drawing.width, drawing.height), (1280, 720))
                 else:
                     self.assertLessEqual(drawing.width, COLUMN)
@@ -278,10 +315,51 @@ class Words(unittest.TestCase):
                  ("1 + 331 160 280 from itself", 150, ["1 + 331 160 280", "from itself"]),
                  ("theory: 2·F(41) − 1 = 331 160 281 calls", 300, ["theory: 2·F(41) − 1 =", "331 160 281 calls"]),
                  ("0.30 s self, 31.7 % of the run's time", 300, ["0.30 s self,", "31.7 % of the run's time"]),
-                 ("no sample (< 0.03 s)", 150, ["no sample", "(< 0.03 s)"])]
+                 ("no sample (< 0.03 s)", 150, ["no sample", "(< 0.03 s)"]),
+                 # Czech: a preposition of one letter never ends a line, a unit after a figure may
+                 ("běží při každém z 331 160 282 započítaných volání", 400,
+                  ["běží při každém", "z 331 160 282 započítaných volání"]),
+                 ("vlastní čas 0,30 s v kódu a 0,10 s v knihovně", 150,
+                  ["vlastní čas", "0,30 s v kódu", "a 0,10 s", "v knihovně"])]
         for text, limit, lines in cases:
             with self.subTest(text):
                 self.assertEqual(render_chart.wrap(text, 20, limit), lines)
+
+
+class Layout(unittest.TestCase):
+    def test_seqshow_charts_stand_side_by_side_in_the_column_with_their_axes_level(self):
+        # in every language, however long its labels: the two pictures, a space apart, no wider than the column
+        for language in LANGUAGES:
+            for name, cpu in RUNS:
+                if not name.startswith("seqshow"):
+                    continue
+                with self.subTest(language=language, run=name), speaking(language):
+                    charts = render_chart.seqshow_charts(summarise(name, cpu))
+                    roots = [ET.fromstring("<svg" + svg) for svg in charts.split("<svg")[1:]]
+                    self.assertEqual(len(roots), 2)
+                    self.assertLessEqual(sum(float(root.get("width")) for root in roots) + render_chart.SPACE,
+                                         COLUMN)
+                    self.assertEqual(roots[0].get("height"), roots[1].get("height"))
+                    axes = [[line.get("y1") for line in root.iter(f"{SVG}line") if line.get("stroke-width") == "2"]
+                            for root in roots]
+                    self.assertEqual(axes[0], axes[1])
+                    self.assertEqual(len(axes[0]), 1)
+
+    @unittest.skipUnless("cs" in LANGUAGES, "needs gettext's msgfmt")
+    def test_czech_pictures_are_named_in_czech_with_decimal_commas(self):
+        drawn = pictures()
+        english = {what.removeprefix("en: "): svg for what, svg in drawn if what.startswith("en: ")}
+        czech = {what.removeprefix("cs: "): svg for what, svg in drawn if what.startswith("cs: ")}
+        self.assertEqual(czech.keys(), english.keys())
+        for what, svg in czech.items():
+            with self.subTest(what):
+                root, other = ET.fromstring(svg), ET.fromstring(english[what])
+                self.assertNotEqual(root.find(f"{SVG}title").text, other.find(f"{SVG}title").text)
+                self.assertNotEqual(root.get("aria-label"), other.get("aria-label"))
+                words = " ".join(root.itertext())
+                self.assertNotRegex(words, r"\d\.\d")
+                if "colour key" not in what:
+                    self.assertRegex(words, r"\d,\d\d s\b")
 
 
 @unittest.skipUnless(DOT, "needs Graphviz's dot")

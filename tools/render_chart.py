@@ -7,7 +7,9 @@ one 1280x720 picture for a projector.
 Every picture is made to be projected: no text under 20 CSS px at its natural
 size, no figure broken over two lines, no label over another or over a line,
 every text at least 4.5:1 against what lies behind it, and a <title> and a
-<desc> that state its figures in words."""
+<desc> that state its figures in words. Every text in the report's language,
+its figures in that language's form; the layout makes room for the longer
+labels of Czech."""
 
 from dataclasses import dataclass
 from html import escape
@@ -15,6 +17,8 @@ from math import log10
 
 import summary as summ
 import theory
+import work
+from i18n import N_, _, percent
 
 FONT = 'font-family="DejaVu Sans, Arial, Helvetica, sans-serif"'
 SUPERSCRIPT = str.maketrans("0123456789", "⁰¹²³⁴⁵⁶⁷⁸⁹")
@@ -54,10 +58,13 @@ FORCED_COLOURS = """@media (forced-colors: active) {
 # Advance widths of DejaVu Sans, the first and widest of the fonts named, in
 # em, each rounded up: enough to lay labels out without measuring them in a
 # browser (a few per cent over). Bold is about 10 % wider.
-_EM = {c: em for em, chars in ((0.3, "'ijlIJ"), (0.34, " ,.·/:;\\|"), (0.42, "f-()[]t!r²⁰¹³⁴⁵⁶⁷⁸⁹"),
-                                (0.56, '"*_`?szLc'), (0.64, "FkvxyPTYaeo$0123456789ESbdghnpqu{}"),
-                                (0.8, "KABCRVXZUHN&DGOQw"))
-       for c in chars}  # any other character: 1 em
+_EM = {c: em for em, chars in ((0.3, "'ijlIJ"), (0.34, " \u00a0,.·/:;\\|"),
+                                (0.42, "f-()[]t!r²⁰¹³⁴⁵⁶⁷⁸⁹"), (0.56, '"*_`?szLc'),
+                                (0.64, "FkvxyPTYaeo$0123456789ESbdghnpqu{}"), (0.8, "KABCRVXZUHN&DGOQw"),
+                                # Czech letters, as wide as their bases or nearly
+                                (0.3, "íÍ"), (0.42, "řť"), (0.56, "čšž"), (0.64, "áéěóúůňďýÉĚŠŤÝ"),
+                                (0.8, "ÁČĎŇÓŘÚŮŽ"))
+       for c in chars}  # any other character: 1 em; \u00a0 is a no-break space
 
 
 def text_width(text: str, size: float, bold: bool = False) -> float:
@@ -65,11 +72,19 @@ def text_width(text: str, size: float, bold: bool = False) -> float:
     return sum(_EM.get(c, 1.0) for c in text) * size * (1.1 if bold else 1.0)
 
 
-def _breaks_before(previous: str, word: str) -> bool:
-    """Whether a line may end between two words: before a word, or before a
-    figure after a word or at the end of a clause; never inside a figure
-    ("331 160 281", "1 + 14 491", "2·F(41) − 1") nor between a figure and its
-    unit ("0.03 s", "93.1 %")."""
+# Words of one letter that Czech typesetting never leaves at a line's end: they go with the next word.
+CLINGING = set("aikosuvzAIKOSUVZ")
+
+
+def _breaks_before(before: str, previous: str, word: str) -> bool:
+    """Whether a line may end between two words (before: the word in front of
+    previous): before a word, or before a figure after a word or at the end of
+    a clause; never inside a figure ("331 160 281", "1 + 14 491", "2·F(41) − 1")
+    nor between a figure and its unit ("0.03 s", "93.1 %"), nor after a
+    preposition of one letter ("z 331 160 282 volání"), which a unit after a
+    figure ("0,47 s") is not."""
+    if previous in CLINGING and not before[-1:].isdigit():
+        return False
     if word[0].isalpha() or word[0] == "(":
         return not (previous[-1].isdigit() and len(word.strip("(),.;:")) < 3)
     return word[0].isdigit() and (previous[-1].isalpha() or previous[-1] in "=,:;")
@@ -87,7 +102,7 @@ def wrap(text: str, size: float, limit: float, bold: bool = False) -> list[str]:
     for i in range(len(words) - 1, -1, -1):
         options = []
         for j in range(i + 1, len(words) + 1):
-            if j < len(words) and not _breaks_before(words[j - 1], words[j]):
+            if j < len(words) and not _breaks_before(words[j - 2] if j > 1 else "", words[j - 1], words[j]):
                 continue
             line = " ".join(words[i:j])
             width = text_width(line, size, bold)
@@ -131,6 +146,7 @@ class Panel:
     height: float
     elements: list[str]
     desc: str  # its figures in words
+    drop: float = 0.0  # how much lower than usual its plot starts, under a longer heading
 
 
 def _plot(x0, top, bottom, bars, slot, grid=()):
@@ -181,29 +197,60 @@ def _plot(x0, top, bottom, bars, slot, grid=()):
     return end, depth, lines + shapes + [axis] + labels
 
 
-def _heading(title, lines):
-    """The panel's title and the lines under it: elements and their widest."""
-    out = [_text(0, 30, title, TITLE, "start", bold=True)]
-    out += [_text(0, 62 + PITCH * k, line, anchor="start", ink=MUTED) for k, line in enumerate(lines)]
-    return out, max([text_width(title, TITLE, True)] + [text_width(line, TEXT) for line in lines])
+TITLE_PITCH = 34  # baseline to baseline of a title's lines
+
+
+def _heading(title, subtitle, room, limit=0.0):
+    """The panel's title and its subtitle under it, the subtitle broken into
+    lines no wider than room or the title, and both no wider than limit where
+    one is given: the elements, their widest, and how much lower than under a
+    title of one line and a subtitle of two the plot must start, so that the
+    labels above its highest bar keep clear of them."""
+    titles = wrap(title, TITLE, limit, bold=True) if limit else [title]
+    widest = max(text_width(line, TITLE, True) for line in titles)
+    below = wrap(subtitle, TEXT, min(max(room, widest), limit) if limit else max(room, widest))
+    out = [_text(0, 30 + TITLE_PITCH * k, line, TITLE, "start", bold=True) for k, line in enumerate(titles)]
+    under = 62 + TITLE_PITCH * (len(titles) - 1)
+    out += [_text(0, under + PITCH * k, line, anchor="start", ink=MUTED) for k, line in enumerate(below)]
+    widest = max([widest] + [text_width(line, TEXT) for line in below])
+    return out, widest, TITLE_PITCH * (len(titles) - 1) + PITCH * max(0, len(below) - 2)
+
+
+def _panel(title, subtitle, bars, slot, drop=0.0, axis=0, grid=lambda top, bottom: (), room=0.0, limit=0.0):
+    """A panel's heading over its bars, the plot as wide as its bars need.
+    Under a title of one line and two lines of subtitle the plot starts at
+    156 px, where the labels above its highest bar keep clear of them; a
+    longer heading takes it lower, and so does drop, so that the axes of
+    panels side by side line up. grid(top, bottom): the plot's grid; room:
+    how wide the subtitle may grow where the plot is narrower; limit: the
+    widest the heading may grow. Returns the elements, the width, the height
+    and how much lower the plot starts."""
+    top, bottom = 156, 406
+    end = _plot(axis, top, bottom, bars, slot, grid(top, bottom))[0]
+    out, widest, lower = _heading(title, subtitle, max(end, room), limit)
+    lower = max(lower, drop)
+    end, depth, elements = _plot(axis, top + lower, bottom + lower, bars, slot, grid(top + lower, bottom + lower))
+    return out + elements, max(widest, end), depth + 10, lower
+
+
+def calls(count: int) -> str:
+    """A count of calls in words: 1 call, 14 492 calls."""
+    return (_("{count} call") if count == 1 else _("{count} calls")).format(count=theory.spaced(count))
 
 
 def time_label(seconds: float, samples: int, share: float, period: float, unseen: str = "") -> list[str]:
     """Above a time bar: the seconds and the share of the run's time, or no sample."""
-    if unseen and not samples:
-        return unseen.rsplit(" ", 2)[0:1] + [" ".join(unseen.rsplit(" ", 2)[1:])]
     if not samples:
-        head, tail = summ.no_sample(period).split(" (", 1)
-        return [head, f"({tail}"]
-    return [f"{seconds:.2f} s", f"{summ.percent(share)}"]
+        return wrap(unseen or summ.no_sample(period), TEXT, LABEL)
+    return [summ.seconds(seconds), percent(share)]
 
 
 def _time_words(s: summ.Summary, seconds: float, samples: int, share: float, unseen: str = "") -> str:
-    if unseen and not samples:
-        return unseen
     if not samples:
-        return summ.no_sample(s.sample_period)
-    return f"{seconds:.2f} s, {summ.percent(share)} of {s.share_label.removeprefix('share of ')}"
+        return unseen or summ.no_sample(s.sample_period)
+    words = (_("{seconds}, {share} of CPU time") if s.run.cpu_seconds is not None
+             else _("{seconds}, {share} of the run's time"))
+    return words.format(seconds=summ.seconds(seconds), share=percent(share))
 
 
 # The least width of a bar's slot: roomy on the page, narrower on summary.svg,
@@ -211,97 +258,108 @@ def _time_words(s: summ.Summary, seconds: float, samples: int, share: float, uns
 PAGE_SLOT, SUMMARY_SLOT = 150, 128
 LABEL = 150  # the widest a line under a bar grows before it breaks, so that neighbours stay apart
 
+# The work under each sorting method's bar, by the unit that the theory counts.
+WORK = {"comparison": N_("{count} comparisons"), "call": N_("{count} calls")}
 
-def sortshow_panel(s: summ.Summary, slot: int = PAGE_SLOT) -> Panel:
-    top, bottom = 156, 406
-    out, widest = _heading("sortshow: self time per sorting method",
-                           [f"{theory.spaced(theory.SIZE)} elements; seconds sampled, {s.share_label};",
-                            "under each method, the work that the theory fixes"])
+
+def _hook_bar(s: summ.Summary, longest: float) -> Bar:
+    """The counting hook's bar: its time and how often it ran."""
+    hook = s.hook
+    time = _time_words(s, hook.seconds, hook.samples, hook.share, s.hook_unseen)
+    return Bar(wrap(_("counting hook"), TEXT, LABEL, bold=True), hook.seconds / longest,
+               time_label(hook.seconds, hook.samples, hook.share, s.sample_period, s.hook_unseen),
+               wrap(_("{count} runs").format(count=theory.spaced(hook.calls)), TEXT, LABEL),
+               _("{hook}: {time}; it ran on each of the {calls} counted calls.").format(
+                   hook=hook.label, time=time, calls=theory.spaced(hook.calls)))
+
+
+def sortshow_panel(s: summ.Summary, slot: int = PAGE_SLOT, drop: float = 0.0) -> Panel:
+    """drop: how much lower than usual its plot starts at least, so that the axes of panels side by side
+    line up."""
     order = [e.name for e in theory.sortshow()]
     sorts = sorted((row for row in s.rows if row.expected.sorting), key=lambda row: order.index(row.name))
     longest = max([row.self_seconds for row in sorts] + [s.hook.seconds]) or 1
-    work = {"comparison": "comparisons", "call": "calls"}
     bars = []
     for row in sorts:
         e = row.expected
-        below = [theory.spaced(e.work), work[e.unit]] if e.work else ["comparisons", "depend on", "the data"]
+        # the work's figure on a line of its own, its unit under it, as under every other bar
+        below = (wrap(_(WORK[e.unit]).format(count=theory.spaced(e.work)), TEXT,
+                      min(LABEL, text_width(theory.spaced(e.work), TEXT))) if e.work
+                 else wrap(e.theory, TEXT, LABEL))
         time = _time_words(s, row.self_seconds, row.samples, row.share)
         bars.append(Bar([row.name], row.self_seconds / longest,
-                        time_label(row.self_seconds, row.samples, row.share, s.sample_period), below,
-                        f"{row.name}: {time}; {e.theory}."))
-    hook = s.hook
-    time = _time_words(s, hook.seconds, hook.samples, hook.share, s.hook_unseen)
-    bars.append(Bar(["counting", "hook"], hook.seconds / longest,
-                    time_label(hook.seconds, hook.samples, hook.share, s.sample_period, s.hook_unseen),
-                    wrap(f"{theory.spaced(hook.calls)} runs", TEXT, LABEL),
-                    f"{hook.label}: {time}; it ran on each of the {theory.spaced(hook.calls)} counted calls."))
-    end, depth, elements = _plot(0, top, bottom, bars, slot)
-    out += elements
-    width, height = max(widest, end), depth + 10
-    desc = [f"Self time of each sorting method on {theory.spaced(theory.SIZE)} elements, as the profile sampled "
-            "it, beside the work that the theory fixes."] + [bar.words for bar in bars]
+                        time_label(row.self_seconds, row.samples, row.share, s.sample_period),
+                        below, f"{row.name}: {time}; {e.theory}."))
+    bars.append(_hook_bar(s, longest))
+    size = theory.spaced(theory.SIZE)
+    out, width, height, lower = _panel(
+        _("{program}: self time per sorting method").format(program=s.program),
+        _("{count} elements; seconds sampled, {share}; under each method, the work that the theory fixes").format(
+            count=size, share=s.share_label), bars, slot, drop)
+    desc = [_("Self time of each sorting method on {count} elements, as the profile sampled it, beside the work "
+              "that the theory fixes.").format(count=size)] + [bar.words for bar in bars]
     for row in s.rows:
         if not row.expected.sorting:
-            time = f"{row.self_seconds:.2f} s" if row.samples else summ.no_sample(s.sample_period)
+            time = summ.seconds(row.self_seconds) if row.samples else summ.no_sample(s.sample_period)
+            note = _("Not a sorting method: {name}, {theory}: {time}.").format(
+                name=row.name, theory=row.expected.theory, time=time)
             height += 10
-            for line in wrap(f"Not a sorting method: {row.name}, {row.expected.theory}:", TEXT, max(width, 600)) \
-                    + [f"{time}."]:
+            for line in wrap(note, TEXT, max(width, 600)):
                 height += PITCH
                 out.append(_text(0, height, line, anchor="start", ink=MUTED))
                 width = max(width, text_width(line, TEXT))
-            desc.append(f"Not a sorting method: {row.name}, {row.expected.theory}: {time}.")
-    return Panel(width, height + 10, out, " ".join(desc))
+            desc.append(note)
+    return Panel(width, height + 10, out, " ".join(desc), lower)
 
 
-def seqshow_calls_panel(s: summ.Summary, slot: int = PAGE_SLOT) -> Panel:
-    top, bottom, axis = 156, 406, 56
+def seqshow_calls_panel(s: summ.Summary, slot: int = PAGE_SLOT, drop: float = 0.0, room: float = 0.0) -> Panel:
     decades = 10  # the axis runs from 1 to 10^10 calls
-    title = f"seqshow: calls for F({theory.VSTUP})"
-    out, widest = _heading(title, ["calls counted by the profile, log scale"])
-    grid = [(bottom - k / decades * (bottom - top), "1" if k == 0 else "10" + str(k).translate(SUPERSCRIPT))
-            for k in range(0, decades, 3)]
-    bars, desc = [], [f"Calls of each Fibonacci method for F({theory.VSTUP}), as the profile counted them, on a "
-                      "log scale."]
-    for row in s.rows:
-        calls = row.total_calls
-        e = row.expected
-        formula = e.theory.split(" = ")[0]
-        below = [f"{formula} {e.unit}s"] if " = " in e.theory else [e.theory]
-        head, tail = row.name.split("_", 1)
-        bars.append(Bar([f"{head}_", tail], log10(calls) / decades if calls > 0 else 0, [theory.spaced(calls)],
-                        [line for text in below for line in wrap(text, TEXT, LABEL)],
-                        f"{row.name}: {theory.spaced(calls)} call{'' if calls == 1 else 's'}; the theory: "
-                        f"{e.theory}."))
-    end, depth, elements = _plot(axis, top, bottom, bars, slot, grid)
-    out += elements
-    return Panel(max(widest, end), depth + 10, out, " ".join(desc + [bar.words for bar in bars]))
-
-
-def seqshow_time_panel(s: summ.Summary, slot: int = PAGE_SLOT) -> Panel:
-    top, bottom = 156, 406
-    title = ("seqshow: where the CPU time went" if s.run.cpu_seconds is not None
-             else "seqshow: where the time went")
-    out, widest = _heading(title, [f"seconds sampled, {s.share_label};", "under each, how often it ran"])
-    hook = s.hook
-    longest = max([row.self_seconds for row in s.rows] + [hook.seconds]) or 1
     bars = []
     for row in s.rows:
-        runs = f"{theory.spaced(row.total_calls)} call{'' if row.total_calls == 1 else 's'}"
+        count = row.total_calls
+        e = row.expected
+        below = (_("{formula} calls").format(formula=_(work.FORMS[row.name][work.CALLS]))
+                 if e.work and e.unit == "call" else e.theory)
+        head, tail = row.name.split("_", 1)
+        bars.append(Bar([f"{head}_", tail], log10(count) / decades if count > 0 else 0, [theory.spaced(count)],
+                        wrap(below, TEXT, LABEL),
+                        _("{name}: {calls}; the theory: {theory}.").format(name=row.name, calls=calls(count),
+                                                                           theory=e.theory)))
+
+    def grid(top, bottom):
+        return [(bottom - k / decades * (bottom - top), "1" if k == 0 else "10" + str(k).translate(SUPERSCRIPT))
+                for k in range(0, decades, 3)]
+
+    out, width, height, lower = _panel(
+        _("{program}: calls for F({n})").format(program=s.program, n=theory.VSTUP),
+        _("calls counted by the profile, log scale"), bars, slot, drop, 56, grid, room)
+    desc = [_("Calls of each Fibonacci method for F({n}), as the profile counted them, on a log scale.").format(
+        n=theory.VSTUP)]
+    return Panel(width, height, out, " ".join(desc + [bar.words for bar in bars]), lower)
+
+
+def seqshow_time_panel(s: summ.Summary, slot: int = PAGE_SLOT, drop: float = 0.0, limit: float = 0.0) -> Panel:
+    """limit: the width that its heading may fill."""
+    cpu = s.run.cpu_seconds is not None
+    longest = max([row.self_seconds for row in s.rows] + [s.hook.seconds]) or 1
+    bars = []
+    for row in s.rows:
         head, tail = row.name.split("_", 1)
         time = _time_words(s, row.self_seconds, row.samples, row.share)
         bars.append(Bar([f"{head}_", tail], row.self_seconds / longest,
                         time_label(row.self_seconds, row.samples, row.share, s.sample_period),
-                        ["own code,"] + wrap(runs, TEXT, LABEL), f"{row.name}, its own code: {time}; {runs}."))
-    time = _time_words(s, hook.seconds, hook.samples, hook.share, s.hook_unseen)
-    bars.insert(1, Bar(["counting", "hook"], hook.seconds / longest,
-                       time_label(hook.seconds, hook.samples, hook.share, s.sample_period, s.hook_unseen),
-                       wrap(f"{theory.spaced(hook.calls)} runs", TEXT, LABEL),
-                       f"{hook.label}: {time}; it ran on each of the {theory.spaced(hook.calls)} counted calls."))
-    end, depth, elements = _plot(0, top, bottom, bars, slot)
-    out += elements
-    desc = [f"Where the {'CPU ' if s.run.cpu_seconds is not None else ''}time of seqshow went, as the profile "
-            "sampled it."] + [bar.words for bar in bars]
-    return Panel(max(widest, end), depth + 10, out, " ".join(desc))
+                        wrap(_("own code, {calls}").format(calls=calls(row.total_calls)), TEXT, LABEL),
+                        _("{name}, its own code: {time}; {calls}.").format(name=row.name, time=time,
+                                                                            calls=calls(row.total_calls))))
+    bars.insert(1, _hook_bar(s, longest))
+    title = _("{program}: where the CPU time went") if cpu else _("{program}: where the time went")
+    out, width, height, lower = _panel(
+        title.format(program=s.program),
+        _("seconds sampled, {share}; under each, how often it ran").format(share=s.share_label), bars, slot, drop,
+        room=limit, limit=limit)
+    desc = (_("Where the CPU time of {program} went, as the profile sampled it.") if cpu
+            else _("Where the time of {program} went, as the profile sampled it.")).format(program=s.program)
+    return Panel(width, height, out, " ".join([desc] + [bar.words for bar in bars]), lower)
 
 
 def _svg_open(width, height, view_box, label, desc):
@@ -312,9 +370,14 @@ def _svg_open(width, height, view_box, label, desc):
             f"<style>\n{FORCED_COLOURS}\n</style>"]
 
 
+PAD = 12  # the paper around a panel that stands alone
+COLUMN = 976  # CSS px: the page's column at 1024x768
+SPACE = 7  # between two pictures side by side in a line of the page: a space of its 20 px text
+
+
 def standalone(panel: Panel, label: str, height: float = 0) -> str:
     """The panel as a picture of its own, on its own paper; height: at least that high."""
-    pad = 12
+    pad = PAD
     width, height = round(panel.width) + 2 * pad, round(max(panel.height, height)) + 2 * pad
     out = _svg_open(width, height, f"{-pad} {-pad} {width} {height}", label, panel.desc)
     out.append(f'<rect class="paper" x="{-pad}" y="{-pad}" width="{width}" height="{height}" fill="{PAPER}"/>')
@@ -322,30 +385,51 @@ def standalone(panel: Panel, label: str, height: float = 0) -> str:
 
 
 def sortshow_chart(s: summ.Summary) -> str:
-    return standalone(sortshow_panel(s), "Self time per sorting method and of the counting hook")
+    return standalone(sortshow_panel(s), _("Self time per sorting method and of the counting hook"))
+
+
+def _aligned(make_left, make_right):
+    """Two panels side by side, made by make_left(drop) and make_right(drop):
+    each plot as low as the lower one's, so that their axes line up."""
+    left, right = make_left(0.0), make_right(0.0)
+    drop = max(left.drop, right.drop)
+    return (left if left.drop == drop else make_left(drop)), (right if right.drop == drop else make_right(drop))
 
 
 def seqshow_charts(s: summ.Summary) -> str:
     """Two pictures that stand side by side where the column is 976 px wide, as high as each other so
     that their axes line up."""
-    calls, time = seqshow_calls_panel(s), seqshow_time_panel(s)
-    height = max(calls.height, time.height)
-    return (standalone(calls, "Calls per Fibonacci method, log scale", height) + "\n"
-            + standalone(time, "Where the time went: the recursion's own code, the counting hook, the iteration",
-                         height))
+    room = COLUMN - SPACE - 4 * PAD  # for both panels
+    # the time's heading as wide as the calls' panel leaves it at most, then the calls' subtitle as wide
+    # as the time's panel leaves it
+    limit = room - seqshow_calls_panel(s).width
+    wide = seqshow_time_panel(s, limit=limit).width
+    calls_panel, time = _aligned(lambda drop: seqshow_calls_panel(s, drop=drop, room=room - wide),
+                                 lambda drop: seqshow_time_panel(s, drop=drop, limit=limit))
+    height = max(calls_panel.height, time.height)
+    return (standalone(calls_panel, _("Calls per Fibonacci method, log scale"), height) + "\n"
+            + standalone(time, _("Where the time went: the recursion's own code, the counting hook, the "
+                                 "iteration"), height))
 
 
 def summary_svg(sort: summ.Summary, seq: summ.Summary) -> str:
-    """sortshow's times and seqshow's on one 1280x720 picture."""
-    width, height = 1280, 720
-    title = "What the algorithm costs, as the profile measured it"
-    left, right = sortshow_panel(sort, SUMMARY_SLOT), seqshow_time_panel(seq, SUMMARY_SLOT)
+    """sortshow's times and seqshow's on one 1280x720 picture: the panels
+    20 px in from its edges, the right one as far left as 740, further right
+    only where the left one needs it, its heading broken where it would come
+    nearer the right edge than 10 px (its width as text_width estimates it,
+    a few per cent over); both 110 px down, higher where they would reach
+    past the bottom (each ends 10 px below its last line)."""
+    width, height, margin = 1280, 720, 20
+    title = _("What the algorithm costs, as the profile measured it")
+    x = max(740, round(margin + sortshow_panel(sort, SUMMARY_SLOT).width + margin))
+    left, right = _aligned(lambda drop: sortshow_panel(sort, SUMMARY_SLOT, drop),
+                           lambda drop: seqshow_time_panel(seq, SUMMARY_SLOT, drop, width - margin / 2 - x))
+    y = max(70, min(110, round(height - max(left.height, right.height))))
     out = _svg_open(width, height, f"0 0 {width} {height}", title, f"{left.desc} {right.desc}")
     out += [f'<rect class="paper" width="{width}" height="{height}" fill="{PAPER}"/>',
             _text(width / 2, 52, title, HEADLINE, bold=True)]
-    # the right panel as far left as 740, further right only where the left one needs it
-    for x, panel in ((20, left), (max(740, round(20 + left.width + 20)), right)):
-        out.append(f'<g transform="translate({x},110)">')
+    for left_x, panel in ((margin, left), (x, right)):
+        out.append(f'<g transform="translate({left_x},{y})">')
         out += panel.elements
         out.append("</g>")
     out.append("</svg>")

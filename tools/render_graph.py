@@ -6,7 +6,8 @@ per caller with its call count; the theory in a note beside a node.
 Made to be projected at its natural size: dot's SVG is in pt, and text of
 15 pt is 20 CSS px; each line of a node in a table cell of its own, so that
 lines stand apart; long lines broken, so that the graph stays within a 976 px
-column and, printed at 717 px, its text stays above 9 pt."""
+column and, printed at 717 px, its text stays above 9 pt. Every text in the
+report's language, its figures in that language's form."""
 
 import re
 import shutil
@@ -16,6 +17,7 @@ from html import escape
 import render_chart
 import summary as summ
 import theory
+from i18n import N_, _
 
 FONT_PT = 15  # 20 CSS px
 NODE_PX = 340  # the widest a line of a function's box grows before it breaks, in CSS px
@@ -27,13 +29,15 @@ NOTE_PX = 340  # the same of a note and of the counting hook's box
 # Its middle, whose text is neither black nor white enough, is left out: each
 # text colour stands out from its fill by 7:1 at least (21:1, 16.6:1, 10:1,
 # 7.6:1, 14.1:1), the page's tables of lines included.
-LEVELS = [  # (lower bound in %, label, fill, text)
-    (None, "no sample", "#ffffff", "#000000"),
-    (0.0, "under 5 %", "#fde725", "#000000"),
-    (5.0, "5 to 25 %", "#5ec962", "#000000"),
-    (25.0, "25 to 50 %", "#3b528b", "#ffffff"),
-    (50.0, "50 % and more", "#3b0f70", "#ffffff"),
+LEVELS = [  # (lower bound in %, label, fill, text); the label in English, shown through _
+    (None, N_("no sample"), "#ffffff", "#000000"),
+    (0.0, N_("under 5 %"), "#fde725", "#000000"),
+    (5.0, N_("5 to 25 %"), "#5ec962", "#000000"),
+    (25.0, N_("25 to 50 %"), "#3b528b", "#ffffff"),
+    (50.0, N_("50 % and more"), "#3b0f70", "#ffffff"),
 ]
+# The fills' names, in the same order, for the key's description in words.
+FILLS = [N_("white with a dashed border"), N_("yellow"), N_("green"), N_("blue"), N_("dark purple")]
 
 # dot's SVG and the colour key keep their own white paper (graph bgcolor and
 # a rect of class "paper"), so that in a dark page they stay light cards whose
@@ -64,14 +68,17 @@ def level(samples: int, share: float):
 def time_text(s: summ.Summary, seconds: float, samples: int, share: float) -> str:
     if not samples:
         return summ.no_sample(s.sample_period)
-    whole = "CPU time" if s.run.cpu_seconds is not None else "the run's time"
-    return f"{seconds:.2f} s self, {summ.percent(share)} of {whole}"
+    words = (_("{seconds} self, {share} of CPU time") if s.run.cpu_seconds is not None
+             else _("{seconds} self, {share} of the run's time"))
+    return words.format(seconds=summ.seconds(seconds), share=summ.percent(share))
 
 
 def calls_text(row: summ.Row) -> str:
+    """The function's calls as gprof counts them: 1 call, 4 calls, 1 + 14 491 from itself."""
     if "+" in row.called:
-        return f"{theory.spaced_calls(row.called)} from itself"
-    return f"{theory.spaced_calls(row.called or '0')} call{'' if row.called == '1' else 's'}"
+        return _("{calls} from itself").format(calls=theory.spaced_calls(row.called))
+    return (_("{count} call") if row.called == "1" else _("{count} calls")).format(
+        count=theory.spaced_calls(row.called or "0"))
 
 
 def _label(lines: list[tuple[str, bool]], limit: float, fill: str = "") -> str:
@@ -88,21 +95,22 @@ def _label(lines: list[tuple[str, bool]], limit: float, fill: str = "") -> str:
 
 
 def dot_source(s: summ.Summary) -> str:
+    # every message outside an f-string, where xgettext finds it
+    main = _label([("main", True), (_("started by the C runtime"), False)], 150, "#f2f2f2")
     lines = [f'digraph "{s.program}" {{',
              '  graph [rankdir=LR, nodesep=0.2, ranksep=0.35, pad=0.1, fontname="DejaVu Sans", bgcolor="white"];',
              f'  node [shape=box, style="rounded,filled", fontname="DejaVu Sans", fontsize={FONT_PT}, penwidth=1.5, '
              'margin="0.1,0.05"];',
              f'  edge [fontname="DejaVu Sans", fontsize={FONT_PT}, penwidth=1.3];',
-             f'  main [label={_label([("main", True), ("started by the C runtime", False)], 150, "#f2f2f2")}, '
-             'fillcolor="#f2f2f2"];']
+             f'  main [label={main}, fillcolor="#f2f2f2"];']
     for row in s.rows:
-        _, _, fill, ink = level(row.samples, row.share)
+        *_level, fill, ink = level(row.samples, row.share)
         style = ', style="rounded,filled,dashed"' if not row.samples else ""
         label = _label([(row.name, True), (calls_text(row), False),
                         (time_text(s, row.self_seconds, row.samples, row.share), False)], NODE_PX, fill)
         lines.append(f'  "{row.name}" [label={label}, fillcolor="{fill}", fontcolor="{ink}"{style}];')
-        lines.append(f'  "{row.name} theory" [shape=note, style=filled, fillcolor="#fffbe6", '
-                     f'label={_label([(f"theory: {row.expected.theory}", False)], NOTE_PX)}];')
+        note = _label([(_("theory: {theory}").format(theory=row.expected.theory), False)], NOTE_PX)
+        lines.append(f'  "{row.name} theory" [shape=note, style=filled, fillcolor="#fffbe6", label={note}];')
         lines.append(f'  "{row.name}" -> "{row.name} theory" [style=dashed, arrowhead=none, color="#767676"];')
         for caller, count in row.callers.items():
             if caller == row.name:
@@ -111,9 +119,10 @@ def dot_source(s: summ.Summary) -> str:
                 lines.append(f'  "{caller}" -> "{row.name}" [label=" {theory.spaced(count)}"];')
     # The counting hook runs on every entry of every counted function.
     hook = s.hook
-    _, _, fill, ink = level(hook.samples, hook.share)
+    *_level, fill, ink = level(hook.samples, hook.share)
     style = ', style="rounded,filled,dashed"' if not hook.samples else ""
-    label = _label([(hook.label, True), (f"run on each of the {theory.spaced(hook.calls)} counted calls", False),
+    label = _label([(hook.label, True),
+                    (_("run on each of the {calls} counted calls").format(calls=theory.spaced(hook.calls)), False),
                     (s.hook_time(time_text(s, hook.seconds, hook.samples, hook.share)), False)], NOTE_PX, fill)
     lines.append(f'  hook [label={label}, fillcolor="{fill}", fontcolor="{ink}"{style}];')
     for row in s.rows:
@@ -124,49 +133,60 @@ def dot_source(s: summ.Summary) -> str:
 
 
 def _times(count: int) -> str:
-    return "once" if count == 1 else f"{theory.spaced(count)} times"
+    return _("once") if count == 1 else _("{count} times").format(count=theory.spaced(count))
 
 
 def graph_desc(s: summ.Summary) -> str:
     """The graph in words, its figures as on the picture."""
-    words = [f"{s.program}'s call graph. main is started by the C runtime."]
+    words = [_("{program}'s call graph. main is started by the C runtime.").format(program=s.program)]
     for row in s.rows:
-        callers = ", ".join(f"by {'itself' if caller == row.name else caller} {_times(count)}"
-                            for caller, count in row.callers.items())
-        words.append(f"{row.name}: {calls_text(row)}{f', called {callers}' if callers else ''}; "
-                     f"{time_text(s, row.self_seconds, row.samples, row.share)}; "
-                     f"theory: {row.expected.theory}.")
+        callers = ", ".join((_("by itself {times}") if caller == row.name else _("by {caller} {times}")).format(
+            caller=caller, times=_times(count)) for caller, count in row.callers.items())
+        time = time_text(s, row.self_seconds, row.samples, row.share)
+        words.append((_("{name}: {calls}, called {callers}; {time}; theory: {theory}.") if callers
+                      else _("{name}: {calls}; {time}; theory: {theory}.")).format(
+            name=row.name, calls=calls_text(row), callers=callers, time=time, theory=row.expected.theory))
     hook = s.hook
-    words.append(f"{hook.label[0].upper()}{hook.label[1:]} runs on each of the {theory.spaced(hook.calls)} "
-                 f"counted calls: {s.hook_time(time_text(s, hook.seconds, hook.samples, hook.share))}.")
+    runs = _("{hook} runs on each of the {calls} counted calls: {time}.").format(
+        hook=hook.label, calls=theory.spaced(hook.calls),
+        time=s.hook_time(time_text(s, hook.seconds, hook.samples, hook.share)))
+    words.append(runs[0].upper() + runs[1:])
     return " ".join(words)
 
 
 def legend_svg() -> str:
-    """The colours' key, in the same SVG as the graphs so that it prints alike."""
-    size, row = 20, 32  # px; the swatches in a row of their own under the heading
-    items, x = [], 0.0
-    for _, label, fill, _ in LEVELS:
+    """The colours' key, in the same SVG as the graphs so that it prints alike:
+    the swatches in rows under the heading, as many in a row as the column holds."""
+    size, pitch, pad = 20, 34, 8  # px; the swatches' first row 32 px down
+    heading = _("share of CPU time") + ":"
+    items, x, row, width = [], 0.0, 32, render_chart.text_width(heading, size, True)
+    for _bound, label, fill, _ink in LEVELS:
+        label = _(label)
+        room = 36 + render_chart.text_width(label, size)
+        if x and x + room > render_chart.COLUMN - 2 * pad:
+            x, row = 0.0, row + pitch
         dash = ' stroke-dasharray="5 3"' if fill == "#ffffff" else ""
         items.append(f'<rect class="swatch" x="{x:.0f}" y="{row + 4}" width="28" height="24" rx="4" fill="{fill}" '
                      f'stroke="#333333" stroke-width="1.5"{dash}/>')
         items.append(f'<text x="{x + 36:.0f}" y="{row + 23}" font-size="{size}" fill="#000000">{escape(label)}'
                      "</text>")
-        x += 36 + render_chart.text_width(label, size) + 28
-    width, height, pad = round(x - 28), row + 34, 8
-    names = ["white with a dashed border", "yellow", "green", "blue", "dark purple"]
-    desc = "; ".join(f"{name}: {label}" for name, (_, label, _, _) in zip(names, LEVELS))
+        width = max(width, x + room)
+        x += room + 28
+    width, height = round(width), row + 34
+    key = "; ".join(f"{_(name)}: {_(label)}" for name, (_bound, label, _fill, _ink) in zip(FILLS, LEVELS))
+    name = _("Colour key: self time")
     return "\n".join([
-        f'<svg xmlns="http://www.w3.org/2000/svg" class="colourkey" role="img" aria-label="Colour key: self time" '
+        f'<svg xmlns="http://www.w3.org/2000/svg" class="colourkey" role="img" aria-label="{escape(name)}" '
         f'width="{width + 2 * pad}" height="{height + 2 * pad}" '
         f'viewBox="{-pad} {-pad} {width + 2 * pad} {height + 2 * pad}" '
         'font-family="DejaVu Sans, Arial, Helvetica, sans-serif">',
-        "<title>Colour key: self time</title>",
-        f"<desc>The fill of a box in the call graphs tells its function's share of CPU time: {desc}.</desc>",
+        f"<title>{escape(name)}</title>",
+        "<desc>" + escape(_("The fill of a box in the call graphs tells its function's share of CPU time: {key}.")
+                          .format(key=key)) + "</desc>",
         f"<style>\n{FORCED_COLOURS}\n</style>",
         f'<rect class="paper" x="{-pad}" y="{-pad}" width="{width + 2 * pad}" height="{height + 2 * pad}" '
         'fill="#ffffff"/>',
-        f'<text x="0" y="21" font-size="{size}" font-weight="bold" fill="#000000">share of CPU time:</text>',
+        f'<text x="0" y="21" font-size="{size}" font-weight="bold" fill="#000000">{escape(heading)}</text>',
         *items, "</svg>"])
 
 
@@ -188,8 +208,8 @@ def graph_svg(s: summ.Summary) -> str:
     box = [float(n) for n in re.search(r'viewBox="([^"]*)"', svg).group(1).split()]
     svg = re.sub(r'width="[\d.]+pt" height="[\d.]+pt"',
                  f'width="{box[2] * 4 / 3:.2f}" height="{box[3] * 4 / 3:.2f}"', svg, count=1)
-    head = f'<svg class="callgraph" role="img" aria-label="Call graph of {s.program}" '
-    svg = svg.replace("<svg ", head, 1)
+    name = escape(_("Call graph of {program}").format(program=s.program))
+    svg = svg.replace("<svg ", f'<svg class="callgraph" role="img" aria-label="{name}" ', 1)
     end = svg.index(">", svg.index("<svg")) + 1
-    return (svg[:end] + f"\n<title>Call graph of {escape(s.program)}</title>\n<desc>{escape(graph_desc(s))}</desc>\n"
+    return (svg[:end] + f"\n<title>{name}</title>\n<desc>{escape(graph_desc(s))}</desc>\n"
             f"<style>\n{FORCED_COLOURS}\n</style>" + svg[end:])
