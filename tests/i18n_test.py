@@ -15,20 +15,10 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tools"))
 import i18n  # noqa: E402
+import pot  # noqa: E402
 import render_markdown  # noqa: E402
 import render_page  # noqa: E402
 import report_test  # noqa: E402
-
-
-def messages() -> set[str]:
-    """Every message that the code hands to _ or marks with N_, read from its syntax tree."""
-    found = set()
-    for source in (ROOT / "tools").glob("*.py"):
-        for node in ast.walk(ast.parse(source.read_text())):
-            if (isinstance(node, ast.Call) and isinstance(node.func, ast.Name) and node.func.id in ("_", "N_")
-                    and node.args and isinstance(node.args[0], ast.Constant)):
-                found.add(node.args[0].value)
-    return found
 
 
 def catalogue(path: Path) -> dict[str, str]:
@@ -70,9 +60,13 @@ class Locale(unittest.TestCase):
 
 
 class Catalogue(unittest.TestCase):
+    def test_the_template_holds_every_message_of_the_code(self):
+        self.assertEqual((ROOT / "po" / "report.pot").read_text(), pot.template(),
+                         "po/report.pot is not current: python3 tools/pot.py > po/report.pot, then msgmerge")
+
     def test_every_message_has_its_czech_with_the_same_placeholders(self):
         czech = catalogue(ROOT / "po" / "cs.po")
-        for message in sorted(messages()):
+        for message in sorted(pot.messages()):
             with self.subTest(message=message[:60]):
                 self.assertTrue(czech.get(message), "no Czech for this message in po/cs.po")
                 self.assertEqual(sorted(PLACEHOLDER.findall(czech[message])), sorted(PLACEHOLDER.findall(message)))
@@ -108,7 +102,7 @@ class CzechPage(unittest.TestCase):
         return re.sub(r"<[^>]+>", " ", text)
 
     def test_no_english_sentence_is_left(self):
-        english = [fragment for message in messages()
+        english = [fragment for message in pot.messages()
                    for fragment in PLACEHOLDER.split(re.sub(r"<[^>]+>", "", message)) if len(fragment.split()) >= 3]
         for name, text in (("page", self.prose(self.page)), ("summary", self.markdown)):
             for fragment in english:
