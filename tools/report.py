@@ -27,6 +27,7 @@ import render_graph
 import render_markdown
 import render_page
 import summary as summ
+from i18n import _
 
 
 try:
@@ -68,10 +69,12 @@ def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -
     note = ""
     if arcs:
         profile.write_bytes(mended)
-        note = (f"gprof would have read {arcs} call counts of this profile wrong: the 64-bit Windows runtime "
-                "stores each count in 4 bytes followed by 4 bytes it never sets, and gprof reads all 8, so "
-                "the garbage becomes the count's high half (137438953473 for 1, say). The report zeroed "
-                "those 4 bytes first (tools/gmonfile.py), so these are the counts as they were counted.")
+        note = _("gprof would have read {arcs} call counts of this profile wrong: the 64-bit Windows "
+                 "runtime stores each count in 4 bytes followed by 4 bytes it never sets, and gprof reads all "
+                 "8, so the garbage becomes the count's high half (137438953473 for 1, say). The report "
+                 "zeroed those 4 bytes first (tools/gmonfile.py), so these are the counts as they were "
+                 "counted.").format(arcs=arcs)
+
     def read(options):
         return subprocess.run([gprof] + options + [str(program.resolve()), "gmon.out"], cwd=folder,
                               check=True, capture_output=True, text=True).stdout
