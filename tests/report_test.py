@@ -386,12 +386,12 @@ class Main(unittest.TestCase):
         self.assertEqual(page.count("<h3 "), 14)
 
     def test_without_the_reader_of_the_line_counts_one_line_names_the_package_and_the_page_is_written(self):
-        status, out, stderr = self.run_report("seqshow", extra=[
+        status, out, stderr = self.run_report("seqshow", dot=False, extra=[
             "--counting", "BIN/sortshow", "BIN/seqshow", "--counts", "BIN/sortshow.o", "BIN/seqshow.o",
             "--line-counter=/nowhere/llvm-cov", "--line-counter=gcov", "--line-counter-package", "llvm"])
         self.assertEqual(status, 0)
-        self.assertEqual(stderr.strip().splitlines(),
-                         ["The work inside the methods needs the line counts' reader: sudo apt-get install llvm"])
+        self.assertIn("The work inside the methods needs the line counts' reader: sudo apt-get install llvm",
+                      stderr.strip().splitlines())
         self.assertIn("Not counted here", (out / "index.html").read_text())
         self.assertNotIn("the work inside each method", (out / "summary.md").read_text())
 

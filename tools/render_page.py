@@ -63,6 +63,7 @@ header nav a { margin-right: 16px; white-space: nowrap; }
 }
 """
 
+
 def num(text: str) -> str:
     """A figure that must never break across a line."""
     return f'<span class="num">{text}</span>'
@@ -80,7 +81,8 @@ def seconds(row: summ.Row, period: float) -> str:
 def table(head: list[str], rows: list[list[str]], numeric: set[int] = frozenset(), label: str = "",
           ident: str = "") -> str:
     """A table; where label is given, in a region that scrolls sideways if the column is too narrow."""
-    out = [f'<table{f" id={chr(34)}{ident}{chr(34)}" if ident else ""}>',
+    attribute = f' id="{ident}"' if ident else ""
+    out = [f"<table{attribute}>",
            "<tr>" + "".join(f'<th class="n">{h}</th>' if i in numeric else f"<th>{h}</th>"
                             for i, h in enumerate(head)) + "</tr>"]
     for cells in rows:
