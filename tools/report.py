@@ -147,9 +147,9 @@ def main(argv=None):
         graphs = {}
         print("\nThe page's call graph pictures need Graphviz: sudo apt-get install graphviz", file=sys.stderr)
     text = render_markdown.markdown(summaries)
-    (out / "summary.md").write_text(text)
-    (out / "summary.svg").write_text(render_chart.summary_svg(*summaries))
-    (out / "index.html").write_text(render_page.page(summaries, ordinary, graphs, args.build))
+    (out / "summary.md").write_text(text, encoding="utf-8")
+    (out / "summary.svg").write_text(render_chart.summary_svg(*summaries), encoding="utf-8")
+    (out / "index.html").write_text(render_page.page(summaries, ordinary, graphs, args.build), encoding="utf-8")
     print(f"\n{text}\nWritten: {out / 'summary.md'}, {out / 'summary.svg'}, "
           f"{out / 'sortshow.gprof.txt'}, {out / 'seqshow.gprof.txt'}")
     print(f"\nThe page to open or project: {(out / 'index.html').resolve()}")
