@@ -276,8 +276,7 @@ def _hook_bar(s: summ.Summary, longest: float) -> Bar:
 def sortshow_panel(s: summ.Summary, slot: int = PAGE_SLOT, drop: float = 0.0) -> Panel:
     """drop: how much lower than usual its plot starts at least, so that the axes of panels side by side
     line up."""
-    order = [e.name for e in theory.sortshow()]
-    sorts = sorted((row for row in s.rows if row.expected.sorting), key=lambda row: order.index(row.name))
+    sorts = [s.row(name) for name in theory.SORTING_METHODS]
     longest = max([row.self_seconds for row in sorts] + [s.hook.seconds]) or 1
     bars = []
     for row in sorts:

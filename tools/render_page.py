@@ -99,7 +99,7 @@ def calls(called: str) -> str:
 def spread(seconds: float, samples: int) -> str:
     if not samples:
         return ""
-    return num(_("± {seconds} (± {samples} samples)").format(seconds=summ.seconds(sqrt(samples) * seconds / samples),
+    return num(_("± {seconds} (± {samples} samples)").format(seconds=summ.seconds(summ.uncertainty(seconds, samples)),
                                                              samples=f"{sqrt(samples):.0f}"))
 
 
@@ -265,7 +265,7 @@ def lesson(summaries: list[summ.Summary]) -> str:
         if s.program == "sortshow":
             counted = {(w.function, w.unit): w.counted for w in s.work}
             rows = []
-            for name in ("selectsort", "bubblesort", "shakersort", "quicksort"):
+            for name in theory.SORTING_METHODS:
                 row = s.row(name)
                 comparisons = counted.get((name, work.COMPARISONS), row.expected.work if row.expected.unit ==
                                           "comparison" else None)

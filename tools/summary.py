@@ -43,6 +43,11 @@ def ns(seconds: float, count: int) -> str:
     return decimal(value, 2 if value < 1 else 1 if value < 10 else 0)
 
 
+def uncertainty(seconds: float, samples: int) -> float:
+    """A time from n samples is uncertain by about the square root of n samples."""
+    return sqrt(samples) * seconds / samples if samples else 0.0
+
+
 def too_few(samples: int) -> str:
     return _("too few samples ({samples})").format(samples=samples)
 
@@ -58,6 +63,11 @@ class Run:
     hook_report: str = ""  # gprof's flat profile of the counting hook's symbols, named (gprofread.hook_options)
     line_report: str = ""  # gprof's flat profile by source line (gprof -b -l -p)
     counts: str = ""  # the counting build's line counts, as gcov -t prints them; "" where not counted
+
+    @property
+    def seconds(self) -> float:
+        """Its CPU time, or its wall time where the system does not tell the CPU time."""
+        return self.wall_seconds if self.cpu_seconds is None else self.cpu_seconds
 
 
 @dataclass
@@ -100,8 +110,7 @@ class Row:
 
     @property
     def seconds_uncertainty(self) -> float:
-        """n samples are uncertain by about the square root of n."""
-        return sqrt(self.samples) * (self.self_seconds / self.samples) if self.samples else 0.0
+        return uncertainty(self.self_seconds, self.samples)
 
     @property
     def enough_samples(self) -> bool:
@@ -176,8 +185,7 @@ class Summary:
 
     @property
     def run_seconds(self) -> float:
-        """The run's CPU time, or its wall time where the system does not tell the CPU time."""
-        return self.run.wall_seconds if self.run.cpu_seconds is None else self.run.cpu_seconds
+        return self.run.seconds
 
     @property
     def share_label(self) -> str:
@@ -234,7 +242,7 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     graph = gprofread.call_graph(run.report)
     period = gprofread.sample_period(run.report)
     expected = theory.PROGRAMS[run.program]()
-    whole = run.wall_seconds if run.cpu_seconds is None else run.cpu_seconds
+    whole = run.seconds
     share = (lambda seconds: seconds / whole) if whole > 0 else (lambda seconds: 0.0)
     rows = []
     for e in expected:

@@ -2,6 +2,7 @@
 the calls that the profile must count and the work that one run does."""
 
 from dataclasses import dataclass
+from functools import cache
 
 import gprofread
 import work
@@ -9,6 +10,11 @@ from i18n import _
 from work import SIZE, VSTUP, fibonacci
 
 
+# sortshow's methods, in the order it runs them.
+SORTING_METHODS = ("selectsort", "bubblesort", "shakersort", "quicksort")
+
+
+@cache
 def quicksort_calls() -> int:
     """The calls in quicksort's tree on sortshow's fourth array: the same generator and
     partition rules, counted here rather than profiled."""
