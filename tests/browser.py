@@ -8,9 +8,10 @@ With --lecture it also checks what a page shown on a projector, read with the
 browser zoomed, read by assistive technology and printed needs (LESSON_ID below):
 text of at least 20 px at 1024x768, nothing smaller at 200 % zoom, no marked
 figure (class "num", table cells of class "n", SVG text) broken over two lines,
-the lesson block (id "lesson") with a figure in it on the first screen, no
-axe-core violation, a contrast of 4.5:1 for every text in normal, dark and
-forced colours, picture text of at least 9 pt in print and the content of every
+the lesson block (id "lesson") with a figure in it on the first screen, each
+program in at most two screens that each fit the window, no axe-core
+violation, a contrast of 4.5:1 for every text in normal, dark and forced
+colours, picture text of at least 9 pt in print and the content of every
 closed <details> printed. It prints the page counts on A4 and Letter and keeps
 the PDFs and the first screen at 1024x768 beside the screenshot.
 
@@ -50,11 +51,17 @@ MEASURE = """JSON.stringify({
 #     a table cell of class "n", or an SVG <text>: each stays on one line;
 #   - the lesson block, id="lesson", lies wholly within the first screen at
 #     1024x768 and 1280x720 and holds at least one figure with a digit;
+#   - each program's section in at most two screens, as PROGRAM below says;
 #   - no axe-core violation, every rule enabled, at 1280x720 and at 200 % zoom;
 #   - a contrast of at least 4.5:1 for every text, in normal, dark and forced colours;
 #   - in print, picture (SVG) text of at least 9 pt and the content of every
 #     closed <details> drawn.
 LESSON_ID = "lesson"
+# Each program's section (class "program") in at most two screens (children of
+# class "screen"), each no higher than the window at 1024x768 and 1280x720 and
+# reached by an anchor: an id on the screen or on its first element.
+PROGRAM = "section.program"
+SCREENS = 2
 SMALLEST_PX = 20
 SMALLEST_PRINT_PT = 9
 CONTRAST = 4.5
@@ -254,6 +261,16 @@ LECTURE = r"""async (task, arg) => {
       .filter(e => /\d/.test(e.textContent) && drawn(e)).map(e => short(e.textContent));
     return {drawn: drawn(lesson) && r.width > 0 && r.height > 0, top: round(r.top), bottom: round(r.bottom),
             left: round(r.left), right: round(r.right), width: innerWidth, height: innerHeight, figures};
+  }
+  if (task === 'screens') {
+    return [...document.querySelectorAll(arg)].map(section => {
+      const screens = [...section.children].filter(e => e.classList.contains('screen'));
+      return {id: section.id, height: innerHeight,
+              screens: screens.map(s => ({height: round(s.getBoundingClientRect().height),
+                                          anchor: s.id || s.firstElementChild?.id || ''})),
+              outside: [...section.children].filter(e => !screens.includes(e) && drawn(e)
+                                                         && e.getBoundingClientRect().height > 0).map(describe)};
+    });
   }
   if (task === 'contrast') {
     const base = canvasColour();
@@ -463,6 +480,7 @@ class Lecture:
         self.text_sizes()
         self.figures()
         self.lesson()
+        self.screens()
         self.accessibility()
         self.contrast()
         self.print()
@@ -518,6 +536,31 @@ class Lecture:
             if not found["figures"]:
                 self.failures.append(f"lesson block holds no figure (class num, td.n or SVG text with a digit)"
                                      f" at {view[0]}")
+
+    def screens(self):
+        for view in (SMALL_SCREEN, PROJECTOR):
+            self.view(view)
+            found = self.measure("screens", PROGRAM)
+            print(f"lecture {view[0]}: " + "; ".join(
+                f"{program['id']} in {len(program['screens'])} screens of "
+                + ", ".join(f"{screen['height']:.0f}" for screen in program["screens"]) + " px"
+                for program in found))
+            if not found:
+                self.failures.append(f"no program's section ({PROGRAM})")
+            for program in found:
+                where = f"{program['id']} at {view[0]}"
+                if not 1 <= len(program["screens"]) <= SCREENS:
+                    self.failures.append(f"{where}: {len(program['screens'])} screens (class screen), "
+                                         f"not 1 to {SCREENS}")
+                for k, screen in enumerate(program["screens"], 1):
+                    if screen["height"] > program["height"]:
+                        self.failures.append(f"{where}: screen {k} is {screen['height']:.0f} px high, more than "
+                                             f"the {program['height']} px of the window")
+                    if not screen["anchor"]:
+                        self.failures.append(f"{where}: screen {k} has no anchor (an id on it or on its first "
+                                             "element)")
+                if program["outside"]:
+                    self.failures.append(f"{where}: outside its screens: {', '.join(program['outside'])}")
 
     def accessibility(self):
         self.browser.evaluate(self.session, self.axe.read_text(encoding="utf-8"))

@@ -1,5 +1,5 @@
 """The demo's pictures as a projector, a screen reader and a high-contrast
-screen meet them: the charts, summary.svg, the colour key and the call graphs
+screen meet them: the page's charts, summary.svg and the call graphs
 drawn from the runs kept in fixtures/, each at its natural size, in English
 and in Czech, whose longer labels the layout must make room for (Czech from
 po/cs.po compiled with msgfmt, without which only English is drawn).
@@ -27,6 +27,7 @@ import i18n  # noqa: E402
 import render_chart  # noqa: E402
 import render_graph  # noqa: E402
 import summary as summ  # noqa: E402
+import theory  # noqa: E402
 
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
 SVG = "{http://www.w3.org/2000/svg}"
@@ -72,12 +73,13 @@ def summarise(name, cpu):
                                    hook_report=hook.read_text() if hook.is_file() else ""))
 
 
+def chart(s: summ.Summary) -> str:
+    return render_chart.sortshow_chart(s) if s.program == "sortshow" else render_chart.seqshow_chart(s)
+
+
 def on_page(s: summ.Summary) -> list[tuple[str, str]]:
-    """(what, SVG text) of a run's pictures on the page: its charts, the colour key and its call graph."""
-    charts = render_chart.sortshow_chart(s) if s.program == "sortshow" else render_chart.seqshow_charts(s)
-    found = [(f"{s.program} chart", "<svg" + svg) for svg in charts.split("<svg")[1:]]
-    found.append(("colour key", render_graph.legend_svg()))
-    return found + ([(f"{s.program} graph", render_graph.graph_svg(s))] if DOT else [])
+    """(what, SVG text) of a run's pictures on the page: its chart and its call graph."""
+    return [(f"{s.program} chart", chart(s))] + ([(f"{s.program} graph", render_graph.graph_svg(s))] if DOT else [])
 
 
 def pictures() -> list[tuple[str, str]]:
@@ -327,23 +329,30 @@ class Words(unittest.TestCase):
 
 
 class Layout(unittest.TestCase):
-    def test_seqshow_charts_stand_side_by_side_in_the_column_with_their_axes_level(self):
-        # in every language, however long its labels: the two pictures, a space apart, no wider than the column
+    def test_the_page_charts_name_each_function_once_with_its_figures_on_its_row(self):
+        # in every language, however long its labels: a row per function, its bars and figures level
+        # with its name, and the rows no nearer than a line of text
         for language in LANGUAGES:
             for name, cpu in RUNS:
-                if not name.startswith("seqshow"):
-                    continue
                 with self.subTest(language=language, run=name), speaking(language):
-                    charts = render_chart.seqshow_charts(summarise(name, cpu))
-                    roots = [ET.fromstring("<svg" + svg) for svg in charts.split("<svg")[1:]]
-                    self.assertEqual(len(roots), 2)
-                    self.assertLessEqual(sum(float(root.get("width")) for root in roots) + render_chart.SPACE,
-                                         COLUMN)
-                    self.assertEqual(roots[0].get("height"), roots[1].get("height"))
-                    axes = [[line.get("y1") for line in root.iter(f"{SVG}line") if line.get("stroke-width") == "2"]
-                            for root in roots]
-                    self.assertEqual(axes[0], axes[1])
-                    self.assertEqual(len(axes[0]), 1)
+                    s = summarise(name, cpu)
+                    drawing = Drawing(chart(s))
+                    names = [t for t in drawing.texts if t["text"] in {row.name for row in s.rows}
+                             | {i18n._("counting hook")} and t["box"][0] < drawing.width / 3]
+                    expected = (list(theory.SORTING_METHODS) if s.program == "sortshow"
+                                else [row.name for row in s.rows]) + [i18n._("counting hook")]
+                    self.assertEqual(sorted(t["text"] for t in names), sorted(expected))
+                    bars = [shape["box"] for shape in drawing.shapes if shape["kind"] == "bar"]
+                    for label in names:
+                        top, bottom = label["box"][1], label["box"][3]
+                        level = [t["text"] for t in drawing.texts if t is not label
+                                 and abs((t["box"][1] + t["box"][3]) - (top + bottom)) < 2]
+                        # its time, and beside it the work (sortshow) or its calls (seqshow)
+                        self.assertGreaterEqual(len(level), 2, label["text"])
+                        self.assertTrue(all(top - 4 < (box[1] + box[3]) / 2 < bottom + 4 for box in bars
+                                            if top - 4 < box[1] < bottom + 4), label["text"])
+                    middles = sorted((t["box"][1] + t["box"][3]) / 2 for t in names)
+                    self.assertGreaterEqual(min(b - a for a, b in zip(middles, middles[1:])), render_chart.PITCH)
 
     @unittest.skipUnless("cs" in LANGUAGES, "needs gettext's msgfmt")
     def test_czech_pictures_are_named_in_czech_with_decimal_commas(self):
@@ -358,8 +367,7 @@ class Layout(unittest.TestCase):
                 self.assertNotEqual(root.get("aria-label"), other.get("aria-label"))
                 words = " ".join(root.itertext())
                 self.assertNotRegex(words, r"\d\.\d")
-                if "colour key" not in what:
-                    self.assertRegex(words, r"\d,\d\d s\b")
+                self.assertRegex(words, r"\d,\d\d s\b")
 
 
 @unittest.skipUnless(DOT, "needs Graphviz's dot")
@@ -401,7 +409,7 @@ class Colours(unittest.TestCase):
                         chromium.send("Emulation.setEmulatedMedia", session, media="",
                                       features=[{"name": k, "value": v} for k, v in mode.items()])
                         found = chromium.evaluate(session, f"({browser.LECTURE})('contrast', 4.5)", timeout=120)
-                        self.assertGreater(found["count"], 100)
+                        self.assertGreater(found["count"], 50)  # the pictures' texts were found
                         self.assertEqual(found["low"], [])
             finally:
                 chromium.close()

@@ -238,7 +238,15 @@ class WorkInside(unittest.TestCase):
         bubble = page.split('class="heat" aria-label="bubblesort, line by line"')[1].split("</table>")[0]
         self.assertIn("<code>            if (a[j] &lt; a[j - 1]) {</code>", bubble)
         self.assertRegex(bubble, r'<td class="n">61</td><td class="n">399 960 001</td><td class="n">0.21 s</td>')
-        self.assertEqual(page.count('class="heat"'), 4)  # the four sorting methods
+        # the four sorting methods in the details; the hottest on its program's screen too, the lines that ran
+        # or drew a sample only
+        self.assertEqual(page.count('class="heat"'), 5)
+        self.assertIn("<h3 id=\"sortshow-work\">sortshow: inside <code>bubblesort</code>, the lines with runs or "
+                      "time</h3>", page)
+        shown = page.split('class="heat" aria-label="bubblesort, the lines with runs or time"')[1].split("</table>")[0]
+        numbers = [int(n) for n in re.findall(r'<tr[^>]*><td class="n">(\d+)</td>', shown)]
+        self.assertEqual(numbers, [57, 59, 60, 61, 63, 64, 68])  # not 58 "{", 62 "int pom = a[j - 1];", 65-67 "}"
+        self.assertLess(set(numbers), {int(n) for n in re.findall(r'<tr[^>]*><td class="n">(\d+)</td>', bubble)})
 
 
 class Renderings(unittest.TestCase):
@@ -271,19 +279,21 @@ class Renderings(unittest.TestCase):
         self.assertIn('transform="translate(740,110)"', chart)
         ends = [float(x) for x in re.findall(r'x2="([\d.]+)"', chart.split("translate(740,110)")[1])]
         self.assertLessEqual(740 + max(ends), 1260)
-        calls = render_chart.seqshow_charts(self.seq)
+        calls = render_chart.seqshow_chart(self.seq)
         self.assertIn(">10⁹<", calls)
         self.assertIn(">331 160 281<", calls)
+        self.assertIn(">1<", calls)
 
     def test_static_build_draws_the_hook_as_the_biggest_bar_with_its_share_of_cpu_time(self):
         s = summarise("seqshow-static", cpu=3.18)
-        chart = render_chart.seqshow_charts(s)
-        self.assertIn(">2.96 s<", chart)
-        self.assertIn(">93.1 %<", chart)
+        chart = render_chart.seqshow_chart(s)
+        self.assertIn(">2.96 s, 93.1 %<", chart)
         self.assertIn("share of CPU time", chart)
-        time_panel = chart.split("where the CPU time went")[1]
-        bars = re.findall(r'<rect x="([\d.]+)" y="[\d.]+" width="\d+" height="([\d.]+)"', time_panel)
-        self.assertEqual(max(bars, key=lambda bar: float(bar[1])), bars[1])  # the second bar, the hook's
+        # the time's bars, right of the calls' ones: the longest is the second row's, the hook's
+        bars = [(float(x), float(y), float(width)) for x, y, width in
+                re.findall(r'<rect x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="[\d.]+" class="bar"', chart)]
+        times = sorted(bar for bar in bars if bar[0] == max(bar[0] for bar in bars))
+        self.assertEqual(max(times, key=lambda bar: bar[2]), sorted(times, key=lambda bar: bar[1])[1])
         text = render_markdown.markdown([s])
         self.assertIn("| the counting hook (mcount), run on each of the 331 160 282 counted calls | | 2.96 | 93.1 % |",
                       text)
@@ -309,8 +319,10 @@ class Renderings(unittest.TestCase):
         self.assertEqual(sections, ["lesson", "sortshow", "seqshow", "sortshow-details", "seqshow-details"])
         for program in ("sortshow", "seqshow"):
             section = main.split(f'<section id="{program}"')[1].split("</section>")[0]
-            self.assertEqual(re.findall(r'<h3 id="([\w-]+)">', section),
-                             [f"{program}-result", f"{program}-graph", f"{program}-work"])
+            # two screens, each reached by its anchor: the result and the work inside, then the call graph
+            screens = section.split('<div class="screen">')[1:]
+            self.assertEqual([re.findall(r'<h[23] id="([\w-]+)"', screen) for screen in screens],
+                             [[f"{program}-title", f"{program}-result", f"{program}-work"], [f"{program}-graph"]])
             self.assertIn("sudo apt-get install graphviz", section)  # no graphs given
             details = main.split(f'<section id="{program}-details"')[1].split("</section>")[0]
             self.assertIn("<details>", details)

@@ -11,7 +11,7 @@ every text at least 4.5:1 against what lies behind it, and a <title> and a
 its figures in that language's form; the layout makes room for the longer
 labels of Czech."""
 
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 from html import escape
 from math import log10
 
@@ -253,9 +253,8 @@ def _time_words(s: summ.Summary, seconds: float, samples: int, share: float, uns
     return words.format(seconds=summ.seconds(seconds), share=percent(share))
 
 
-# The least width of a bar's slot: roomy on the page, narrower on summary.svg,
-# where two panels share 1280 px.
-PAGE_SLOT, SUMMARY_SLOT = 150, 128
+# The least width of a bar's slot on summary.svg, where two panels share 1280 px.
+SUMMARY_SLOT = 128
 LABEL = 150  # the widest a line under a bar grows before it breaks, so that neighbours stay apart
 
 # The work under each sorting method's bar, by the unit that the theory counts.
@@ -273,7 +272,7 @@ def _hook_bar(s: summ.Summary, longest: float) -> Bar:
                    hook=hook.label, time=time, calls=theory.spaced(hook.calls)))
 
 
-def sortshow_panel(s: summ.Summary, slot: int = PAGE_SLOT, drop: float = 0.0) -> Panel:
+def sortshow_panel(s: summ.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0) -> Panel:
     """drop: how much lower than usual its plot starts at least, so that the axes of panels side by side
     line up."""
     sorts = [s.row(name) for name in theory.SORTING_METHODS]
@@ -311,33 +310,7 @@ def sortshow_panel(s: summ.Summary, slot: int = PAGE_SLOT, drop: float = 0.0) ->
     return Panel(width, height + 10, out, " ".join(desc), lower)
 
 
-def seqshow_calls_panel(s: summ.Summary, slot: int = PAGE_SLOT, drop: float = 0.0, room: float = 0.0) -> Panel:
-    decades = 10  # the axis runs from 1 to 10^10 calls
-    bars = []
-    for row in s.rows:
-        count = row.total_calls
-        e = row.expected
-        below = (_("{formula} calls").format(formula=_(work.FORMS[row.name][work.CALLS]))
-                 if e.work and e.unit == "call" else e.theory)
-        head, tail = row.name.split("_", 1)
-        bars.append(Bar([f"{head}_", tail], log10(count) / decades if count > 0 else 0, [theory.spaced(count)],
-                        wrap(below, TEXT, LABEL),
-                        _("{name}: {calls}; the theory: {theory}.").format(name=row.name, calls=calls(count),
-                                                                           theory=e.theory)))
-
-    def grid(top, bottom):
-        return [(bottom - k / decades * (bottom - top), "1" if k == 0 else "10" + str(k).translate(SUPERSCRIPT))
-                for k in range(0, decades, 3)]
-
-    out, width, height, lower = _panel(
-        _("{program}: calls for F({n})").format(program=s.program, n=theory.VSTUP),
-        _("calls counted by the profile, log scale"), bars, slot, drop, 56, grid, room)
-    desc = [_("Calls of each Fibonacci method for F({n}), as the profile counted them, on a log scale.").format(
-        n=theory.VSTUP)]
-    return Panel(width, height, out, " ".join(desc + [bar.words for bar in bars]), lower)
-
-
-def seqshow_time_panel(s: summ.Summary, slot: int = PAGE_SLOT, drop: float = 0.0, limit: float = 0.0) -> Panel:
+def seqshow_time_panel(s: summ.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0, limit: float = 0.0) -> Panel:
     """limit: the width that its heading may fill."""
     cpu = s.run.cpu_seconds is not None
     longest = max([row.self_seconds for row in s.rows] + [s.hook.seconds]) or 1
@@ -383,8 +356,151 @@ def standalone(panel: Panel, label: str, height: float = 0) -> str:
     return "\n".join(out + panel.elements) + "\n</svg>\n"
 
 
+# The page's charts: a row per function, its bar lying to the right of the
+# names' column and its figures after it, the theory's work in a column of its
+# own; low enough that a screen holds the chart and the hottest method's lines.
+ROW = 32  # px from one row to the next
+BAR_HEIGHT = 20
+WORK_PX = 320  # the widest a line of the work's column grows before it breaks
+
+
+@dataclass
+class Row:
+    name: str  # bold, in the names' column
+    fraction: float  # of the full length; 0 draws no bar
+    figure: str  # after the bar
+    work: list[str] = field(default_factory=list)  # in the work's column, a line each
+
+    def height(self) -> float:
+        return ROW + PITCH * max(0, len(self.work) - 1)
+
+
+def _value(s: summ.Summary, seconds: float, samples: int, share: float, unseen: str = "") -> str:
+    """After a time bar: its seconds and share on one line, or why there is no bar."""
+    if not samples:
+        return unseen or summ.no_sample(s.sample_period)
+    return f"{summ.seconds(seconds)}, {percent(share)}"
+
+
+def _columns(heads: list[tuple[float, float, str]], elements: list[str]) -> float:
+    """The columns' heads, each (x, width, text) broken to its column's width: where the rows start."""
+    lines = [wrap(text, TEXT, width) for _x, width, text in heads]
+    for (x, _width, _text_), broken in zip(heads, lines):
+        elements += [_text(x, 21 + PITCH * k, line, anchor="start", ink=MUTED) for k, line in enumerate(broken)]
+    return 8 + PITCH * max(len(broken) for broken in lines)
+
+
+def _bars(rows: list[Row], x0: float, top: float, length: float, elements: list[str], named: bool = True):
+    """The rows' bars from x0, full length at fraction 1, a row under the other from top, with an axis
+    along x0; named: with the names right-aligned before x0. Returns where the last row ends."""
+    y = top
+    for row in rows:
+        baseline = y + (ROW + TEXT) / 2 - 3
+        if named:
+            elements.append(_text(x0 - GAP, baseline, row.name, anchor="end", bold=True))
+        bar = max(row.fraction * length, 2) if row.fraction else 0
+        if bar:
+            elements.append(f'<rect x="{x0:.1f}" y="{y + (ROW - BAR_HEIGHT) / 2:.1f}" width="{bar:.1f}" '
+                            f'height="{BAR_HEIGHT}" class="bar" fill="{BAR}"/>')
+        elements.append(_text(x0 + bar + 8, baseline, row.figure, anchor="start"))
+        for k, line in enumerate(row.work):
+            elements.append(_text(x0 + length + _figures(rows), baseline + PITCH * k, line, anchor="start",
+                                  ink=MUTED))
+        y += row.height()
+    elements.append(f'<line x1="{x0:.1f}" y1="{top:.1f}" x2="{x0:.1f}" y2="{y:.1f}" stroke="{INK}" '
+                    'stroke-width="2"/>')
+    return y
+
+
+def _names(rows: list[Row]) -> float:
+    """The names' column, up to the bars."""
+    return max(text_width(row.name, TEXT, True) for row in rows) + GAP
+
+
+def _figures(rows: list[Row]) -> float:
+    """From a full bar's end to the next column."""
+    return max(text_width(row.figure, TEXT) for row in rows) + 8 + GAP
+
+
 def sortshow_chart(s: summ.Summary) -> str:
-    return standalone(sortshow_panel(s), _("Self time per sorting method and of the counting hook"))
+    """Self time per sorting method and of the counting hook, with the work that the theory fixes."""
+    sorts = [s.row(name) for name in theory.SORTING_METHODS]
+    longest = max([row.self_seconds for row in sorts] + [s.hook.seconds]) or 1
+    rows, desc = [], [_("Self time of each sorting method on {count} elements, as the profile sampled it, beside "
+                        "the work that the theory fixes.").format(count=theory.spaced(theory.SIZE))]
+    for row in sorts:
+        e = row.expected
+        work_text = _(WORK[e.unit]).format(count=theory.spaced(e.work)) if e.work else e.theory
+        rows.append(Row(row.name, row.self_seconds / longest if row.samples else 0.0,
+                        _value(s, row.self_seconds, row.samples, row.share), wrap(work_text, TEXT, WORK_PX)))
+        desc.append(f"{row.name}: {_time_words(s, row.self_seconds, row.samples, row.share)}; {e.theory}.")
+    hook = s.hook
+    rows.append(Row(_("counting hook"), hook.seconds / longest if hook.samples else 0.0,
+                    _value(s, hook.seconds, hook.samples, hook.share, s.hook_unseen),
+                    [_("{count} runs").format(count=theory.spaced(hook.calls))]))
+    desc.append(_("{hook}: {time}; it ran on each of the {calls} counted calls.").format(
+        hook=hook.label, time=_time_words(s, hook.seconds, hook.samples, hook.share, s.hook_unseen),
+        calls=theory.spaced(hook.calls)))
+    x0, room = _names(rows), COLUMN - 2 * PAD
+    head = _("the work that the theory fixes")
+    works = max([text_width(line, TEXT) for row in rows for line in row.work]
+                + [min(text_width(head, TEXT), WORK_PX)])
+    length = room - x0 - _figures(rows) - works
+    elements = []
+    top = _columns([(x0, length + _figures(rows) - GAP, _("self time sampled, {share}").format(
+                        share=s.share_label)),
+                    (x0 + length + _figures(rows), works, head)], elements)
+    bottom = _bars(rows, x0, top, length, elements)
+    for row in s.rows:
+        if not row.expected.sorting:
+            time = summ.seconds(row.self_seconds) if row.samples else summ.no_sample(s.sample_period)
+            note = _("Not a sorting method: {name}, {theory}: {time}.").format(
+                name=row.name, theory=row.expected.theory, time=time)
+            bottom += 8
+            for line in wrap(note, TEXT, room):
+                bottom += PITCH
+                elements.append(_text(0, bottom - 6, line, anchor="start", ink=MUTED))
+            desc.append(note)
+    return standalone(Panel(room, bottom, elements, " ".join(desc)),
+                      _("Self time per sorting method and of the counting hook"))
+
+
+def seqshow_chart(s: summ.Summary) -> str:
+    """Calls of each Fibonacci method on a log scale, and where the CPU time went, a row for each: the
+    recursion, the counting hook that ran on each of its calls, the iteration."""
+    decades = 10  # the calls' axis runs from 1 to 10^10
+    hook = s.hook
+    found = [(row.name, row.total_calls, row.self_seconds, row.samples, row.share, "") for row in s.rows]
+    found.insert(1, (_("counting hook"), hook.calls, hook.seconds, hook.samples, hook.share, s.hook_unseen))
+    longest = max(seconds for _name, _count, seconds, *_rest in found) or 1
+    counts = [Row(name, log10(count) / decades if count > 0 else 0.0, theory.spaced(count))
+              for name, count, *_rest in found]
+    times = [Row(name, seconds / longest if samples else 0.0, _value(s, seconds, samples, share, unseen))
+             for name, _count, seconds, samples, share, unseen in found]
+    x0, room = _names(counts), COLUMN - 2 * PAD
+    length = (room - x0 - _figures(counts) - _figures(times) + GAP) / 2
+    x_time = x0 + length + _figures(counts)
+    elements = []
+    top = _columns([(x0, length + _figures(counts) - GAP, _("calls, log scale")),
+                    (x_time, length + _figures(times) - GAP, _("self time sampled, {share}").format(
+                        share=s.share_label))], elements)
+    bottom = _bars(counts, x0, top, length, elements)
+    _bars(times, x_time, top, length, elements, named=False)
+    axis = bottom + 4
+    elements.append(f'<line x1="{x0:.1f}" y1="{axis:.1f}" x2="{x0 + length:.1f}" y2="{axis:.1f}" stroke="{INK}" '
+                    'stroke-width="2"/>')
+    for k in range(0, decades, 3):
+        x = x0 + k / decades * length
+        elements.append(f'<line x1="{x:.1f}" y1="{axis:.1f}" x2="{x:.1f}" y2="{axis + 6:.1f}" stroke="{INK}"/>')
+        tick = "1" if k == 0 else "10" + str(k).translate(SUPERSCRIPT)
+        elements.append(_text(x, axis + 28, tick, anchor="start" if k == 0 else "middle", ink=MUTED))
+    desc = [_("Calls of each Fibonacci method for F({n}), as the profile counted them, on a log scale, and where "
+              "the CPU time went, as the profile sampled it.").format(n=theory.VSTUP)]
+    desc += [_("{name}: {calls}; {time}.").format(name=name, calls=calls(count),
+                                                  time=_time_words(s, seconds, samples, share, unseen))
+             for name, count, seconds, samples, share, unseen in found]
+    return standalone(Panel(room, axis + 34, elements, " ".join(desc)),
+                      _("Calls per Fibonacci method on a log scale, and where the time went"))
 
 
 def _aligned(make_left, make_right):
@@ -393,22 +509,6 @@ def _aligned(make_left, make_right):
     left, right = make_left(0.0), make_right(0.0)
     drop = max(left.drop, right.drop)
     return (left if left.drop == drop else make_left(drop)), (right if right.drop == drop else make_right(drop))
-
-
-def seqshow_charts(s: summ.Summary) -> str:
-    """Two pictures that stand side by side where the column is 976 px wide, as high as each other so
-    that their axes line up."""
-    room = COLUMN - SPACE - 4 * PAD  # for both panels
-    # the time's heading as wide as the calls' panel leaves it at most, then the calls' subtitle as wide
-    # as the time's panel leaves it
-    limit = room - seqshow_calls_panel(s).width
-    wide = seqshow_time_panel(s, limit=limit).width
-    calls_panel, time = _aligned(lambda drop: seqshow_calls_panel(s, drop=drop, room=room - wide),
-                                 lambda drop: seqshow_time_panel(s, drop=drop, limit=limit))
-    height = max(calls_panel.height, time.height)
-    return (standalone(calls_panel, _("Calls per Fibonacci method, log scale"), height) + "\n"
-            + standalone(time, _("Where the time went: the recursion's own code, the counting hook, the "
-                                 "iteration"), height))
 
 
 def summary_svg(sort: summ.Summary, seq: summ.Summary) -> str:

@@ -39,20 +39,20 @@ LEVELS = [  # (lower bound in %, label, fill, text); the label in English, shown
 # The fills' names, in the same order, for the key's description in words.
 FILLS = [N_("white with a dashed border"), N_("yellow"), N_("green"), N_("blue"), N_("dark purple")]
 
-# dot's SVG and the colour key keep their own white paper (graph bgcolor and
-# a rect of class "paper"), so that in a dark page they stay light cards whose
-# colours keep their contrast. In forced colours (Windows high contrast) the
-# browser leaves an SVG's fills alone: here the paper, each label's backing
-# and the notes take Canvas, every text CanvasText, outlines and edges
-# CanvasText. A box keeps its fill only as a frame around its label, which
-# sits on a table of the box's colour (its polygon), and the key keeps its
-# swatches, so that the key still tells the frames apart. A <style> inside an
-# inline SVG applies to the whole document: every rule is scoped.
+# dot's SVG keeps its own white paper (graph bgcolor), so that in a dark page
+# it stays a light card whose colours keep their contrast. In forced colours
+# (Windows high contrast) the browser leaves an SVG's fills alone: here the
+# paper, each label's backing and the notes take Canvas, every text
+# CanvasText, outlines and edges CanvasText. A box keeps its fill only as a
+# frame around its label, which sits on a table of the box's colour (its
+# polygon), and the page's key keeps its swatches, so that the key still
+# tells the frames apart. A <style> inside an inline SVG applies to the whole
+# document: every rule is scoped.
 FORCED_COLOURS = """@media (forced-colors: active) {
-  svg.callgraph .graph > polygon, svg.colourkey .paper { fill: Canvas; stroke: none; }
-  svg.callgraph text, svg.colourkey text { fill: CanvasText; }
+  svg.callgraph .graph > polygon { fill: Canvas; stroke: none; }
+  svg.callgraph text { fill: CanvasText; }
   svg.callgraph .node > polygon { fill: Canvas; }
-  svg.callgraph .node > path, svg.callgraph .node > polyline, svg.colourkey rect.swatch,
+  svg.callgraph .node > path, svg.callgraph .node > polyline,
   svg.callgraph .node > polygon:not([stroke="transparent"]) { stroke: CanvasText; }
   svg.callgraph .edge > path { stroke: CanvasText; }
   svg.callgraph .edge > polygon { fill: CanvasText; stroke: CanvasText; }
@@ -85,20 +85,33 @@ def _label(lines: list[tuple[str, bool]], limit: float, fill: str = "") -> str:
     """An HTML-like label: a table with a row per line, padded so that a
     descender clears the next line's digits; each (text, bold) broken where it
     is wider than limit px. fill: the table's own backing, the node's colour."""
+    return _table([(f"<B>{escape(line)}</B>" if bold else escape(line))
+                   for text, bold in lines for line in render_chart.wrap(text, FONT_PT * 4 / 3, limit, bold)], fill)
+
+
+def _table(cells: list[str], fill: str = "") -> str:
     backing = f' BGCOLOR="{fill}"' if fill else ""
-    rows = []
-    for text, bold in lines:
-        for line in render_chart.wrap(text, FONT_PT * 4 / 3, limit, bold):
-            cell = f"<B>{escape(line)}</B>" if bold else escape(line)
-            rows.append(f"<TR><TD>{cell}</TD></TR>")
-    return f'<<TABLE BORDER="0" CELLBORDER="0" CELLSPACING="0" CELLPADDING="3"{backing}>{"".join(rows)}</TABLE>>'
+    rows = "".join(f"<TR><TD>{cell}</TD></TR>" for cell in cells)
+    return f'<<TABLE BORDER="0" CELLBORDER="0" CELLSPACING="0" CELLPADDING="3"{backing}>{rows}</TABLE>>'
+
+
+def _function_label(row: summ.Row, time: str, fill: str) -> str:
+    """A function's box: its name in bold and its calls on the first line where
+    they fit in NODE_PX, else a line each; its time under them."""
+    px = FONT_PT * 4 / 3
+    calls = calls_text(row)
+    head = f"{row.name}, {calls}"
+    if render_chart.text_width(row.name, px, True) + render_chart.text_width(f", {calls}", px) <= NODE_PX:
+        return _table([f"<B>{escape(row.name)}</B>{escape(head[len(row.name):])}"]
+                      + [escape(line) for line in render_chart.wrap(time, px, NODE_PX)], fill)
+    return _label([(row.name, True), (calls, False), (time, False)], NODE_PX, fill)
 
 
 def dot_source(s: summ.Summary) -> str:
     # every message outside an f-string, where xgettext finds it
     main = _label([("main", True), (_("started by the C runtime"), False)], 150, "#f2f2f2")
     lines = [f'digraph "{s.program}" {{',
-             '  graph [rankdir=LR, nodesep=0.2, ranksep=0.35, pad=0.1, fontname="DejaVu Sans", bgcolor="white"];',
+             '  graph [rankdir=LR, nodesep=0.12, ranksep=0.3, pad=0.1, fontname="DejaVu Sans", bgcolor="white"];',
              f'  node [shape=box, style="rounded,filled", fontname="DejaVu Sans", fontsize={FONT_PT}, penwidth=1.5, '
              'margin="0.1,0.05"];',
              f'  edge [fontname="DejaVu Sans", fontsize={FONT_PT}, penwidth=1.3];',
@@ -106,8 +119,7 @@ def dot_source(s: summ.Summary) -> str:
     for row in s.rows:
         *_level, fill, ink = level(row.samples, row.share)
         style = ', style="rounded,filled,dashed"' if not row.samples else ""
-        label = _label([(row.name, True), (calls_text(row), False),
-                        (time_text(s, row.self_seconds, row.samples, row.share), False)], NODE_PX, fill)
+        label = _function_label(row, time_text(s, row.self_seconds, row.samples, row.share), fill)
         lines.append(f'  "{row.name}" [label={label}, fillcolor="{fill}", fontcolor="{ink}"{style}];')
         note = _label([(_("theory: {theory}").format(theory=row.expected.theory), False)], NOTE_PX)
         lines.append(f'  "{row.name} theory" [shape=note, style=filled, fillcolor="#fffbe6", label={note}];')
@@ -154,40 +166,15 @@ def graph_desc(s: summ.Summary) -> str:
     return " ".join(words)
 
 
-def legend_svg() -> str:
-    """The colours' key, in the same SVG as the graphs so that it prints alike:
-    the swatches in rows under the heading, as many in a row as the column holds."""
-    size, pitch, pad = 20, 34, 8  # px; the swatches' first row 32 px down
-    heading = _("share of CPU time") + ":"
-    items, x, row, width = [], 0.0, 32, render_chart.text_width(heading, size, True)
-    for _bound, label, fill, _ink in LEVELS:
-        label = _(label)
-        room = 36 + render_chart.text_width(label, size)
-        if x and x + room > render_chart.COLUMN - 2 * pad:
-            x, row = 0.0, row + pitch
-        dash = ' stroke-dasharray="5 3"' if fill == "#ffffff" else ""
-        items.append(f'<rect class="swatch" x="{x:.0f}" y="{row + 4}" width="28" height="24" rx="4" fill="{fill}" '
-                     f'stroke="#333333" stroke-width="1.5"{dash}/>')
-        items.append(f'<text x="{x + 36:.0f}" y="{row + 23}" font-size="{size}" fill="#000000">{escape(label)}'
-                     "</text>")
-        width = max(width, x + room)
-        x += room + 28
-    width, height = round(width), row + 34
-    key = "; ".join(f"{_(name)}: {_(label)}" for name, (_bound, label, _fill, _ink) in zip(FILLS, LEVELS))
-    name = _("Colour key: self time")
-    return "\n".join([
-        f'<svg xmlns="http://www.w3.org/2000/svg" class="colourkey" role="img" aria-label="{escape(name)}" '
-        f'width="{width + 2 * pad}" height="{height + 2 * pad}" '
-        f'viewBox="{-pad} {-pad} {width + 2 * pad} {height + 2 * pad}" '
-        'font-family="DejaVu Sans, Arial, Helvetica, sans-serif">',
-        f"<title>{escape(name)}</title>",
-        "<desc>" + escape(_("The fill of a box in the call graphs tells its function's share of CPU time: {key}.")
-                          .format(key=key)) + "</desc>",
-        f"<style>\n{FORCED_COLOURS}\n</style>",
-        f'<rect class="paper" x="{-pad}" y="{-pad}" width="{width + 2 * pad}" height="{height + 2 * pad}" '
-        'fill="#ffffff"/>',
-        f'<text x="0" y="21" font-size="{size}" font-weight="bold" fill="#000000">{escape(heading)}</text>',
-        *items, "</svg>"])
+def key_html() -> str:
+    """The colours' key as a line of the page, which wraps where the column is narrow: a swatch of each
+    fill, named in words for those who do not see it, beside its share."""
+    items = []
+    for name, (_bound, label, fill, _ink) in zip(FILLS, LEVELS):
+        dashed = " dashed" if fill == "#ffffff" else ""
+        items.append(f'<span class="level"><span class="swatch{dashed}" role="img" aria-label="{escape(_(name))}" '
+                     f'style="background:{fill}"></span>{escape(_(label))}</span>')
+    return f'<p class="key"><b>{escape(_("share of CPU time"))}:</b> {" ".join(items)}</p>'
 
 
 def dot_available() -> bool:

@@ -35,11 +35,18 @@ table { border-collapse: collapse; margin: 8px 0; font-size: 20px; }
 th, td { border: 1px solid var(--line); padding: 3px 10px; text-align: left; vertical-align: top; }
 td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
 .num, code { white-space: nowrap; }
-table.heat td { border: none; padding: 0 10px; }
+table.heat td { border: none; padding: 0 10px; line-height: 1.25; }
 table.heat code { white-space: pre; }
 .scroll { overflow-x: auto; }
 figure { margin: 8px 0; }
 figcaption { color: var(--muted); }
+.key { margin: 4px 0; }
+.key .level { white-space: nowrap; margin-right: 14px; }
+.key .swatch { display: inline-block; width: 28px; height: 20px; margin-right: 6px; vertical-align: -3px;
+               border: 1.5px solid #333; border-radius: 4px; forced-color-adjust: none; }
+.key .swatch.dashed { border-style: dashed; }
+.screen h3 { margin-top: 16px; }
+.unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); white-space: nowrap; }
 .verdict { font-weight: bold; padding: 6px 12px; border: 3px solid var(--rule); display: inline-block; margin: 4px 0; }
 .mismatch { border-color: var(--bad); color: var(--bad); }
 .changed { font-weight: bold; }
@@ -194,13 +201,18 @@ def hottest(s: summ.Summary) -> str:
     return max(s.heat, key=lambda name: s.row(name).self_seconds if s.row(name) else 0.0)
 
 
-def heat_map(name: str, lines: list[summ.HeatLine]) -> str:
+def heat_map(name: str, lines: list[summ.HeatLine], ran: bool = False) -> str:
+    """A method's lines with how often each ran and its time, darker where more time went; ran: only the
+    lines that ran or drew a sample."""
     hottest_line = max((line.seconds for line in lines), default=0.0)
-    label = _("{function}, line by line").format(function=name)
+    label = (_("{function}, the lines with runs or time") if ran
+             else _("{function}, line by line")).format(function=name)
     out = [f'<table class="heat" aria-label="{escape(label)}">',
            f'<tr><th class="n">{_("line")}</th><th class="n">{_("runs")}</th><th class="n">{_("time")}</th>'
            f'<th>{_("source")}</th></tr>']
     for line in lines:
+        if ran and line.count is None and not line.seconds:
+            continue
         style = ""
         if line.seconds:
             *_level, fill, ink = [entry for entry in render_graph.LEVELS[1:]
@@ -309,40 +321,46 @@ def titles() -> dict[str, str]:
 
 
 def program_section(s: summ.Summary, graph: str | None) -> str:
-    """What a teacher projects of one program: the result, the call graph, the work inside its methods."""
+    """What a teacher projects of one program, in two screens that each fit a projector's 1280x720 and
+    a 1024x768 screen, each reached by its own anchor: #P, the result and the lines of the hottest method
+    that ran; #P-graph, the call graph."""
     p = s.program
-    chart = render_chart.sortshow_chart(s) if p == "sortshow" else render_chart.seqshow_charts(s)
+    chart = render_chart.sortshow_chart(s) if p == "sortshow" else render_chart.seqshow_chart(s)
     if graph is None:
         graph_html = ('<p class="note">' + _("The call graph picture needs Graphviz's <code>dot</code>: "
                                              "<code>sudo apt-get install graphviz</code>, then run the demo again.")
                       + "</p>")
     else:
-        graph_html = (f'<figure aria-describedby="{p}-times">'
-                      + scroll(f"{render_graph.legend_svg()}\n{graph}",
-                               _("{program}: the call graph").format(program=p))
-                      + "<figcaption>" + _("Each box a function with its calls and its share of the CPU time; each "
-                                           "arrow a call with its count; the theory in a note. Its figures stand in "
-                                           "the table of <a href=\"#{program}-details\">{program} in detail</a>.")
+        graph_html = (f'<figure aria-describedby="{p}-times">{render_graph.key_html()}'
+                      + scroll(graph, _("{program}: the call graph").format(program=p))
+                      + "<figcaption>" + _("Calls on the arrows, the theory in notes; the figures in words: "
+                                           "<a href=\"#{program}-details\">{program} in detail</a>.")
                       .format(program=p) + "</figcaption></figure>")
     mismatch = "".join(f"<li>{escape(m)}</li>" for m in s.mismatches)
     if s.heat:
         name = hottest(s)
-        work_html = ("<p>" + _("The hottest method, <code>{function}</code>, line by line.").format(
-                         function=escape(name)) + f" {heat_note()}</p>" + heat_map(name, s.heat[name]))
+        work_title = _("{program}: inside <code>{function}</code>, the lines with runs or time").format(
+            program=p, function=escape(name))
+        work_html = heat_map(name, s.heat[name], ran=True)
     else:
+        work_title = _("{program}: the work inside the methods").format(program=p)
         work_html = ('<p class="note">' + _("Not counted here: the counting build or the reader of its line counts "
                                             "(gcov, llvm-cov) is missing.") + "</p>")
     verdict = (f'<div class="verdict mismatch">{_("MISMATCH: the profile disagrees with the theory")}'
                f"<ul>{mismatch}</ul></div>" if s.mismatches else "")
     return f"""<section id="{p}" class="program" aria-labelledby="{p}-title">
+<div class="screen">
 <h2 id="{p}-title">{escape(titles()[p])}</h2>
 {verdict}
-<h3 id="{p}-result">{_("{program}: the result").format(program=p)}</h3>
+<h3 id="{p}-result" class="unseen">{_("{program}: the result").format(program=p)}</h3>
 <figure aria-describedby="{p}-times">{scroll(chart, _("{program}: the result").format(program=p))}</figure>
+<h3 id="{p}-work">{work_title}</h3>
+{work_html}
+</div>
+<div class="screen">
 <h3 id="{p}-graph">{_("{program}: the call graph").format(program=p)}</h3>
 {graph_html}
-<h3 id="{p}-work">{_("{program}: the work inside the methods").format(program=p)}</h3>
-{work_html}
+</div>
 </section>"""
 
 
@@ -377,10 +395,9 @@ def transcript(s: summ.Summary) -> str:
 def details_section(s: summ.Summary, ordinary: summ.Summary | None) -> str:
     """Everything else about one program, once."""
     p = s.program
-    others = [name for name in s.heat if name != hottest(s)] if s.heat else []
     heat = "".join("<p>" + _("<code>{function}</code>, line by line:").format(function=escape(name)) + "</p>"
-                   + heat_map(name, s.heat[name]) for name in others)
-    lines = (f'<h3 id="{p}-lines">{_("{program}: the other methods, line by line").format(program=p)}</h3>'
+                   + heat_map(name, s.heat[name]) for name in s.heat)
+    lines = (f'<h3 id="{p}-lines">{_("{program}: each method, line by line").format(program=p)}</h3>'
              f"<p>{heat_note()}</p>{heat}" if heat else "")
     return f"""<section id="{p}-details" class="details" aria-labelledby="{p}-details-title">
 <h2 id="{p}-details-title">{_("{program} in detail").format(program=p)}</h2>
