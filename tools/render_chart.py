@@ -1,8 +1,8 @@
 """The result at a glance, as SVG bars: sortshow's self time per sorting method
-with the theory's work under each bar, and seqshow's calls on a log scale and
-where its time went. Each program's panel stands alone on the page at its
-natural size; summary.svg sets sortshow's times and seqshow's side by side on
-one 1280x720 picture for a projector.
+with the theory's work beside it, and seqshow's calls on a log scale and where
+its time went. On the page each program's chart has a row per function, low
+enough to share a screen; summary.svg sets sortshow's times and seqshow's side
+by side as upright bars on one 1280x720 picture for a projector.
 
 Every picture is made to be projected: no text under 20 CSS px at its natural
 size, no figure broken over two lines, no label over another or over a line,
@@ -261,15 +261,20 @@ LABEL = 150  # the widest a line under a bar grows before it breaks, so that nei
 WORK = {"comparison": N_("{count} comparisons"), "call": N_("{count} calls")}
 
 
+def _hook_words(s: summ.Summary) -> str:
+    """The counting hook in a sentence, for a picture's <desc>."""
+    hook = s.hook
+    return _("{hook}: {time}; it ran on each of the {calls} counted calls.").format(
+        hook=hook.label, time=_time_words(s, hook.seconds, hook.samples, hook.share, s.hook_unseen),
+        calls=theory.spaced(hook.calls))
+
+
 def _hook_bar(s: summ.Summary, longest: float) -> Bar:
     """The counting hook's bar: its time and how often it ran."""
     hook = s.hook
-    time = _time_words(s, hook.seconds, hook.samples, hook.share, s.hook_unseen)
     return Bar(wrap(_("counting hook"), TEXT, LABEL, bold=True), hook.seconds / longest,
                time_label(hook.seconds, hook.samples, hook.share, s.sample_period, s.hook_unseen),
-               wrap(_("{count} runs").format(count=theory.spaced(hook.calls)), TEXT, LABEL),
-               _("{hook}: {time}; it ran on each of the {calls} counted calls.").format(
-                   hook=hook.label, time=time, calls=theory.spaced(hook.calls)))
+               wrap(_("{count} runs").format(count=theory.spaced(hook.calls)), TEXT, LABEL), _hook_words(s))
 
 
 def sortshow_panel(s: summ.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0) -> Panel:
@@ -385,7 +390,7 @@ def _value(s: summ.Summary, seconds: float, samples: int, share: float, unseen: 
 def _columns(heads: list[tuple[float, float, str]], elements: list[str]) -> float:
     """The columns' heads, each (x, width, text) broken to its column's width: where the rows start."""
     lines = [wrap(text, TEXT, width) for _x, width, text in heads]
-    for (x, _width, _text_), broken in zip(heads, lines):
+    for (x, _width, _head), broken in zip(heads, lines):
         elements += [_text(x, 21 + PITCH * k, line, anchor="start", ink=MUTED) for k, line in enumerate(broken)]
     return 8 + PITCH * max(len(broken) for broken in lines)
 
@@ -438,9 +443,7 @@ def sortshow_chart(s: summ.Summary) -> str:
     rows.append(Row(_("counting hook"), hook.seconds / longest if hook.samples else 0.0,
                     _value(s, hook.seconds, hook.samples, hook.share, s.hook_unseen),
                     [_("{count} runs").format(count=theory.spaced(hook.calls))]))
-    desc.append(_("{hook}: {time}; it ran on each of the {calls} counted calls.").format(
-        hook=hook.label, time=_time_words(s, hook.seconds, hook.samples, hook.share, s.hook_unseen),
-        calls=theory.spaced(hook.calls)))
+    desc.append(_hook_words(s))
     x0, room = _names(rows), COLUMN - 2 * PAD
     head = _("the work that the theory fixes")
     works = max([text_width(line, TEXT) for row in rows for line in row.work]
@@ -496,9 +499,10 @@ def seqshow_chart(s: summ.Summary) -> str:
         elements.append(_text(x, axis + 28, tick, anchor="start" if k == 0 else "middle", ink=MUTED))
     desc = [_("Calls of each Fibonacci method for F({n}), as the profile counted them, on a log scale, and where "
               "the CPU time went, as the profile sampled it.").format(n=theory.VSTUP)]
-    desc += [_("{name}: {calls}; {time}.").format(name=name, calls=calls(count),
-                                                  time=_time_words(s, seconds, samples, share, unseen))
-             for name, count, seconds, samples, share, unseen in found]
+    desc += [_("{name}: {calls}; {time}.").format(name=row.name, calls=calls(row.total_calls),
+                                                  time=_time_words(s, row.self_seconds, row.samples, row.share))
+             for row in s.rows]
+    desc.append(_hook_words(s))
     return standalone(Panel(room, axis + 34, elements, " ".join(desc)),
                       _("Calls per Fibonacci method on a log scale, and where the time went"))
 

@@ -1,13 +1,16 @@
 """The call graph as a picture: the project's reading of gprof's call graph
 written in Graphviz's language and laid out by dot as SVG. A node per
-function with its calls, self time and share, coloured by self time; an edge
-per caller with its call count; the theory in a note beside a node.
+function with its calls, self time and share, coloured by self time (the key
+to the colours is a line of the page); an edge per caller with its call count;
+the theory in a note beside a node.
 
 Made to be projected at its natural size: dot's SVG is in pt, and text of
 15 pt is 20 CSS px; each line of a node in a table cell of its own, so that
-lines stand apart; long lines broken, so that the graph stays within a 976 px
-column and, printed at 717 px, its text stays above 9 pt. Every text in the
-report's language, its figures in that language's form."""
+lines stand apart; a function's name and calls on one line where they fit, so
+that the graph is low enough for a screen; long lines broken, so that the
+graph stays within a 976 px column and, printed at 717 px, its text stays
+above 9 pt. Every text in the report's language, its figures in that
+language's form."""
 
 import re
 import shutil

@@ -1,9 +1,10 @@
 """The page a teacher projects: one self-contained HTML file (inline SVG and
 CSS, no script, nothing fetched). It opens with the lesson, what the
-demonstration found, in figures; then each program in a few screens (the
-result, the call graph, the work inside its methods); then, once, the details:
-what each program printed, the time account, the other methods' heat maps,
-what an ordinary build would show, and gprof's own report with a guide to it."""
+demonstration found, in figures; then each program in two screens (the result
+and the lines of its hottest method, then the call graph); then, once, the
+details: what each program printed, the time account, the work table, every
+method line by line, what an ordinary build would show, and gprof's own report
+with a guide to it."""
 
 from html import escape
 from math import sqrt
