@@ -309,6 +309,10 @@ class Renderings(unittest.TestCase):
         self.assertIn("1 + 331 160 280 from itself", source)
         self.assertIn('"Fibonacci_rekurzivne" -> "Fibonacci_rekurzivne" [label=" 331 160 280"', source)
         self.assertIn('"main" -> "Fibonacci_iteraci" [label=" 1"]', source)
+        # a function's name and calls on one line where they fit, so that the graph fits a screen; else a line each
+        self.assertIn("<TR><TD><B>Fibonacci_iteraci</B>, 1 call</TD></TR>", source)
+        self.assertIn("<TR><TD><B>Fibonacci_rekurzivne</B></TD></TR><TR><TD>1 + 331 160 280 from itself</TD></TR>",
+                      source)
         self.assertIn("theory: 2·F(41) − 1 =</TD></TR><TR><TD>331 160 281 calls", source)
         self.assertIn("no sample (&lt; 0.03 s)", render_graph.dot_source(self.sort))
 

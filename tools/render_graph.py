@@ -102,12 +102,11 @@ def _function_label(row: summ.Row, time: str, fill: str) -> str:
     """A function's box: its name in bold and its calls on the first line where
     they fit in NODE_PX, else a line each; its time under them."""
     px = FONT_PT * 4 / 3
-    calls = calls_text(row)
-    head = f"{row.name}, {calls}"
-    if render_chart.text_width(row.name, px, True) + render_chart.text_width(f", {calls}", px) <= NODE_PX:
-        return _table([f"<B>{escape(row.name)}</B>{escape(head[len(row.name):])}"]
+    calls = ", " + calls_text(row)
+    if render_chart.text_width(row.name, px, True) + render_chart.text_width(calls, px) <= NODE_PX:
+        return _table([f"<B>{escape(row.name)}</B>{escape(calls)}"]
                       + [escape(line) for line in render_chart.wrap(time, px, NODE_PX)], fill)
-    return _label([(row.name, True), (calls, False), (time, False)], NODE_PX, fill)
+    return _label([(row.name, True), (calls_text(row), False), (time, False)], NODE_PX, fill)
 
 
 def dot_source(s: summ.Summary) -> str:
