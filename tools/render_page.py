@@ -63,7 +63,7 @@ header nav a { margin-right: 16px; white-space: nowrap; }
   pre, code, table { font-size: 10pt; }
   .scroll { overflow: visible; }
   svg { max-width: 100%; height: auto; }
-  h2, h3 { break-after: avoid; }
+  h2, h3, p:has(+ .scroll) { break-after: avoid; }
   table, figure, pre { break-inside: avoid; }
   details::details-content { content-visibility: visible; display: contents; }
   details > summary { list-style: none; font-weight: bold; }
