@@ -277,6 +277,17 @@ def _hook_bar(s: summ.Summary, longest: float) -> Bar:
                wrap(_("{count} runs").format(count=theory.spaced(hook.calls)), TEXT, LABEL), _hook_words(s))
 
 
+def _not_sorting(s: summ.Summary) -> list[str]:
+    """sortshow's functions that sort nothing (generujpole), each in a sentence to show apart from the methods."""
+    notes = []
+    for row in s.rows:
+        if not row.expected.sorting:
+            time = summ.seconds(row.self_seconds) if row.samples else summ.no_sample(s.sample_period)
+            notes.append(_("Not a sorting method: {name}, {theory}: {time}.").format(
+                name=row.name, theory=row.expected.theory, time=time))
+    return notes
+
+
 def sortshow_panel(s: summ.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0) -> Panel:
     """drop: how much lower than usual its plot starts at least, so that the axes of panels side by side
     line up."""
@@ -301,17 +312,13 @@ def sortshow_panel(s: summ.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0)
             count=size, share=s.share_label), bars, slot, drop)
     desc = [_("Self time of each sorting method on {count} elements, as the profile sampled it, beside the work "
               "that the theory fixes.").format(count=size)] + [bar.words for bar in bars]
-    for row in s.rows:
-        if not row.expected.sorting:
-            time = summ.seconds(row.self_seconds) if row.samples else summ.no_sample(s.sample_period)
-            note = _("Not a sorting method: {name}, {theory}: {time}.").format(
-                name=row.name, theory=row.expected.theory, time=time)
-            height += 10
-            for line in wrap(note, TEXT, max(width, 600)):
-                height += PITCH
-                out.append(_text(0, height, line, anchor="start", ink=MUTED))
-                width = max(width, text_width(line, TEXT))
-            desc.append(note)
+    for note in _not_sorting(s):
+        height += 10
+        for line in wrap(note, TEXT, max(width, 600)):
+            height += PITCH
+            out.append(_text(0, height, line, anchor="start", ink=MUTED))
+            width = max(width, text_width(line, TEXT))
+        desc.append(note)
     return Panel(width, height + 10, out, " ".join(desc), lower)
 
 
@@ -454,16 +461,12 @@ def sortshow_chart(s: summ.Summary) -> str:
                         share=s.share_label)),
                     (x0 + length + _figures(rows), works, head)], elements)
     bottom = _bars(rows, x0, top, length, elements)
-    for row in s.rows:
-        if not row.expected.sorting:
-            time = summ.seconds(row.self_seconds) if row.samples else summ.no_sample(s.sample_period)
-            note = _("Not a sorting method: {name}, {theory}: {time}.").format(
-                name=row.name, theory=row.expected.theory, time=time)
-            bottom += 8
-            for line in wrap(note, TEXT, room):
-                bottom += PITCH
-                elements.append(_text(0, bottom - 6, line, anchor="start", ink=MUTED))
-            desc.append(note)
+    for note in _not_sorting(s):
+        bottom += 8
+        for line in wrap(note, TEXT, room):
+            bottom += PITCH
+            elements.append(_text(0, bottom - 6, line, anchor="start", ink=MUTED))
+        desc.append(note)
     return standalone(Panel(room, bottom, elements, " ".join(desc)),
                       _("Self time per sorting method and of the counting hook"))
 
