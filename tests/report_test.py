@@ -238,15 +238,28 @@ class WorkInside(unittest.TestCase):
         bubble = page.split('class="heat" aria-label="bubblesort, line by line"')[1].split("</table>")[0]
         self.assertIn("<code>            if (a[j] &lt; a[j - 1]) {</code>", bubble)
         self.assertRegex(bubble, r'<td class="n">61</td><td class="n">399 960 001</td><td class="n">0.21 s</td>')
-        # the four sorting methods in the details; the hottest on its program's screen too, the lines that ran
-        # or drew a sample only
+        # the four sorting methods in the details, and the hottest on its program's screen too
         self.assertEqual(page.count('class="heat"'), 5)
-        self.assertIn("<h3 id=\"sortshow-work\">sortshow: inside <code>bubblesort</code>, the lines with runs or "
-                      "time</h3>", page)
-        shown = page.split('class="heat" aria-label="bubblesort, the lines with runs or time"')[1].split("</table>")[0]
-        numbers = [int(n) for n in re.findall(r'<tr[^>]*><td class="n">(\d+)</td>', shown)]
-        self.assertEqual(numbers, [57, 59, 60, 61, 63, 64, 68])  # not 58 "{", 62 "int pom = a[j - 1];", 65-67 "}"
-        self.assertLess(set(numbers), {int(n) for n in re.findall(r'<tr[^>]*><td class="n">(\d+)</td>', bubble)})
+        self.assertIn("<h3 id=\"sortshow-work\">sortshow: inside <code>bubblesort</code>, what ran and where the "
+                      "time went</h3>", page)
+
+    def test_the_screen_shows_what_ran_and_took_time_without_braces_whatever_the_reader(self):
+        # (reader, program, method, the lines on the screen): the lines that took time, and those that ran
+        # other than braces; GCC counts no run of 62 "int pom = a[j - 1];", llvm-cov counts the braces
+        # 65-68 "}" and 17 "return 0;" with 0 runs
+        cases = [("gcov", "sortshow", "bubblesort", [57, 59, 60, 61, 63, 64]),
+                 ("llvm-cov", "sortshow", "bubblesort", [57, 59, 60, 61, 62, 63, 64]),
+                 ("gcov", "seqshow", "Fibonacci_rekurzivne", [14, 15, 16, 19, 20, 22, 25, 29, 30, 31]),
+                 ("llvm-cov", "seqshow", "Fibonacci_rekurzivne", [14, 15, 16, 19, 20, 22, 23, 25, 26, 29, 30, 31])]
+        for reader, program, method, expected in cases:
+            with self.subTest(reader=reader, program=program):
+                page = render_page.page([self.counted(program, reader)], {}, {}, "GCC 12.2.0")
+                rows = lambda label: [int(n) for n in re.findall(  # noqa: E731
+                    r'<tr[^>]*><td class="n">(\d+)</td>', page.split(f'class="heat" aria-label="{label}"')[1]
+                    .split("</table>")[0])]
+                shown = rows(f"{method}: what ran, and where the time went")
+                self.assertEqual(shown, expected)
+                self.assertLess(set(shown), set(rows(f"{method}, line by line")))
 
 
 class Renderings(unittest.TestCase):

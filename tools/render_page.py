@@ -36,7 +36,7 @@ table { border-collapse: collapse; margin: 8px 0; font-size: 20px; }
 th, td { border: 1px solid var(--line); padding: 3px 10px; text-align: left; vertical-align: top; }
 td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
 .num, code { white-space: nowrap; }
-table.heat td { border: none; padding: 0 10px; line-height: 1.25; }
+table.heat td { border: none; padding: 0 10px; line-height: 1.2; }
 table.heat code { white-space: pre; }
 .scroll { overflow-x: auto; }
 figure { margin: 8px 0; }
@@ -202,17 +202,18 @@ def hottest(s: summ.Summary) -> str:
     return max(s.heat, key=lambda name: s.row(name).self_seconds if s.row(name) else 0.0)
 
 
-def heat_map(name: str, lines: list[summ.HeatLine], ran: bool = False) -> str:
-    """A method's lines with how often each ran and its time, darker where more time went; ran: only the
-    lines that ran or drew a sample."""
+def heat_map(name: str, lines: list[summ.HeatLine], brief: bool = False) -> str:
+    """A method's lines with how often each ran and its time, darker where more time went; brief: only
+    the lines that took time and those that ran other than braces, short enough for a screen whatever
+    the compiler counts."""
     hottest_line = max((line.seconds for line in lines), default=0.0)
-    label = (_("{function}, the lines with runs or time") if ran
+    label = (_("{function}: what ran, and where the time went") if brief
              else _("{function}, line by line")).format(function=name)
     out = [f'<table class="heat" aria-label="{escape(label)}">',
            f'<tr><th class="n">{_("line")}</th><th class="n">{_("runs")}</th><th class="n">{_("time")}</th>'
            f'<th>{_("source")}</th></tr>']
     for line in lines:
-        if ran and line.count is None and not line.seconds:
+        if brief and not line.seconds and not (line.count and line.text.strip(" {}")):
             continue
         style = ""
         if line.seconds:
@@ -323,8 +324,8 @@ def titles() -> dict[str, str]:
 
 def program_section(s: summ.Summary, graph: str | None) -> str:
     """What a teacher projects of one program, in two screens that each fit a projector's 1280x720 and
-    a 1024x768 screen, each reached by its own anchor: #P, the result and the lines of the hottest method
-    that ran; #P-graph, the call graph."""
+    a 1024x768 screen, each reached by its own anchor: #P, the result and what ran inside the hottest
+    method; #P-graph, the call graph."""
     p = s.program
     chart = render_chart.sortshow_chart(s) if p == "sortshow" else render_chart.seqshow_chart(s)
     if graph is None:
@@ -340,9 +341,9 @@ def program_section(s: summ.Summary, graph: str | None) -> str:
     mismatch = "".join(f"<li>{escape(m)}</li>" for m in s.mismatches)
     if s.heat:
         name = hottest(s)
-        work_title = _("{program}: inside <code>{function}</code>, the lines with runs or time").format(
+        work_title = _("{program}: inside <code>{function}</code>, what ran and where the time went").format(
             program=p, function=escape(name))
-        work_html = heat_map(name, s.heat[name], ran=True)
+        work_html = heat_map(name, s.heat[name], brief=True)
     else:
         work_title = _("{program}: the work inside the methods").format(program=p)
         work_html = ('<p class="note">' + _("Not counted here: the counting build or the reader of its line counts "
