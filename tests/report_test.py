@@ -243,14 +243,15 @@ class WorkInside(unittest.TestCase):
         self.assertIn("<h3 id=\"sortshow-work\">sortshow: inside <code>bubblesort</code>, what ran and where the "
                       "time went</h3>", page)
 
-    def test_the_screen_shows_what_ran_and_took_time_without_braces_whatever_the_reader(self):
-        # (reader, program, method, the lines on the screen): the lines that took time, and those that ran
-        # other than braces; GCC counts no run of 62 "int pom = a[j - 1];", llvm-cov counts the braces
-        # 65-68 "}" and 17 "return 0;" with 0 runs
+    def test_the_screen_shows_what_ran_and_where_the_time_went_whatever_the_reader(self):
+        # (reader, program, method, the lines on the screen): those that ran other than braces, and those
+        # with 5 % of the method's time; GCC counts no run of 62 "int pom = a[j - 1];", llvm-cov counts the
+        # braces 65-68 "}" and 17 "return 0;" with 0 runs; 15 "{" has 52 % of the recursion's time, 20
+        # "return -1;", which never runs, one sample of 21 (4.8 %)
         cases = [("gcov", "sortshow", "bubblesort", [57, 59, 60, 61, 63, 64]),
                  ("llvm-cov", "sortshow", "bubblesort", [57, 59, 60, 61, 62, 63, 64]),
-                 ("gcov", "seqshow", "Fibonacci_rekurzivne", [14, 15, 16, 19, 20, 22, 25, 29, 30, 31]),
-                 ("llvm-cov", "seqshow", "Fibonacci_rekurzivne", [14, 15, 16, 19, 20, 22, 23, 25, 26, 29, 30, 31])]
+                 ("gcov", "seqshow", "Fibonacci_rekurzivne", [14, 15, 16, 19, 22, 25, 29, 30, 31]),
+                 ("llvm-cov", "seqshow", "Fibonacci_rekurzivne", [14, 15, 16, 19, 22, 23, 25, 26, 29, 30, 31])]
         for reader, program, method, expected in cases:
             with self.subTest(reader=reader, program=program):
                 page = render_page.page([self.counted(program, reader)], {}, {}, "GCC 12.2.0")

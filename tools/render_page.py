@@ -202,18 +202,25 @@ def hottest(s: summ.Summary) -> str:
     return max(s.heat, key=lambda name: s.row(name).self_seconds if s.row(name) else 0.0)
 
 
+# On a program's screen, a line of the hottest method that did not run (or is a brace) stands there only
+# if it took this share of the method's sampled time: a sample or two that the optimised code puts on a
+# line next to the one that ran would make the table too long for the screen.
+BRIEF_SHARE = 0.05
+
+
 def heat_map(name: str, lines: list[summ.HeatLine], brief: bool = False) -> str:
     """A method's lines with how often each ran and its time, darker where more time went; brief: only
-    the lines that took time and those that ran other than braces, short enough for a screen whatever
-    the compiler counts."""
+    the lines that ran other than braces and those that took BRIEF_SHARE of the time, short enough for
+    a screen whatever the compiler counts."""
     hottest_line = max((line.seconds for line in lines), default=0.0)
+    least = BRIEF_SHARE * sum(line.seconds for line in lines)
     label = (_("{function}: what ran, and where the time went") if brief
              else _("{function}, line by line")).format(function=name)
     out = [f'<table class="heat" aria-label="{escape(label)}">',
            f'<tr><th class="n">{_("line")}</th><th class="n">{_("runs")}</th><th class="n">{_("time")}</th>'
            f'<th>{_("source")}</th></tr>']
     for line in lines:
-        if brief and not line.seconds and not (line.count and line.text.strip(" {}")):
+        if brief and not (line.count and line.text.strip(" {}")) and not (line.seconds and line.seconds >= least):
             continue
         style = ""
         if line.seconds:
