@@ -32,12 +32,11 @@ PITCH = 25  # baseline to baseline of TEXT lines: a descender clears the next li
 GAP = 12  # the least room between the labels of neighbouring bars
 
 # Colours, each text at least 4.5:1 on the white paper (WCAG): ink 21:1,
-# muted 12.6:1; the bars 5.3:1 and the grid lines, which carry no figure, paler.
+# muted 12.6:1; the bars 5.3:1.
 PAPER = "#ffffff"
 INK = "#000000"
 MUTED = "#333333"
 BAR = "#2f6db5"
-GRID = "#b3b3b3"
 
 # How each picture stays readable whatever the page does with colour. It brings
 # its own opaque paper (class "paper"), so that in a dark page it stays a light
@@ -52,7 +51,6 @@ FORCED_COLOURS = """@media (forced-colors: active) {
   svg.picture text { fill: CanvasText; }
   svg.picture .bar { fill: Highlight; }
   svg.picture line { stroke: CanvasText; }
-  svg.picture line.grid { stroke: GrayText; }
 }"""
 
 # Advance widths of DejaVu Sans, the first and widest of the fonts named, in
@@ -149,19 +147,16 @@ class Panel:
     drop: float = 0.0  # how much lower than usual its plot starts, under a longer heading
 
 
-def _plot(x0, top, bottom, bars, slot, grid=()):
+def _plot(x0, top, bottom, bars, slot):
     """Bars side by side from x0, each in a slot as wide as its widest label
-    needs; grid: (y, label) of lines across the plot, labelled left of x0 and
-    kept clear of it by a slot's first GAP px, and broken where a label
-    above a bar would sit on them. Returns where the plot ends on the right,
-    the baseline of its lowest label and its elements."""
+    needs. Returns where the plot ends on the right, the baseline of its
+    lowest label and its elements."""
     width = round(0.62 * slot)  # the same for every bar, so that areas compare like heights
     slots = [max(slot, max(text_width(line, size, bold) for line, size, bold in bar.labels()) + GAP)
              for bar in bars]
-    inset = GAP if grid else 0
-    end = x0 + inset + sum(slots)
-    shapes, labels, boxes = [], [], []  # boxes: (x from, x to, y from, y to) of labels above the bars
-    x, depth = x0 + inset, bottom
+    end = x0 + sum(slots)
+    shapes, labels = [], []
+    x, depth = x0, bottom
     for bar, room in zip(bars, slots):
         middle = x + room / 2
         height = max(bar.fraction * (bottom - top), 2)
@@ -170,8 +165,6 @@ def _plot(x0, top, bottom, bars, slot, grid=()):
         y = bottom - height - 10
         for line, size in reversed(list(zip(bar.above, bar.sizes()))):
             labels.append(_text(middle, y, line, size))
-            half = text_width(line, size) / 2
-            boxes.append((middle - half - 6, middle + half + 6, y - 0.95 * size - 3, y + 0.25 * size + 3))
             y -= PITCH + 1
         y = bottom + 28
         for line in bar.names:
@@ -182,19 +175,9 @@ def _plot(x0, top, bottom, bars, slot, grid=()):
             labels.append(_text(middle, y, line, ink=MUTED))
             y += PITCH
         x, depth = x + room, max(depth, y - PITCH)
-    lines = []
-    for y, label in grid:
-        gaps = sorted((left, right) for left, right, high, low in boxes if high <= y <= low)
-        start = x0
-        for left, right in gaps + [(end, end)]:
-            if left > start:
-                lines.append(f'<line class="grid" x1="{start:.1f}" y1="{y:.1f}" x2="{left:.1f}" y2="{y:.1f}" '
-                             f'stroke="{GRID}"/>')
-            start = max(start, right)
-        lines.append(_text(x0 - 10, y + 7, label, anchor="end", ink=MUTED))
     axis = (f'<line x1="{x0}" y1="{bottom}" x2="{end:.1f}" y2="{bottom}" stroke="{INK}" '
             'stroke-width="2"/>')
-    return end, depth, lines + shapes + [axis] + labels
+    return end, depth, shapes + [axis] + labels
 
 
 TITLE_PITCH = 34  # baseline to baseline of a title's lines
@@ -216,20 +199,19 @@ def _heading(title, subtitle, room, limit=0.0):
     return out, widest, TITLE_PITCH * (len(titles) - 1) + PITCH * max(0, len(below) - 2)
 
 
-def _panel(title, subtitle, bars, slot, drop=0.0, axis=0, grid=lambda top, bottom: (), room=0.0, limit=0.0):
+def _panel(title, subtitle, bars, slot, drop=0.0, room=0.0, limit=0.0):
     """A panel's heading over its bars, the plot as wide as its bars need.
     Under a title of one line and two lines of subtitle the plot starts at
     156 px, where the labels above its highest bar keep clear of them; a
     longer heading takes it lower, and so does drop, so that the axes of
-    panels side by side line up. grid(top, bottom): the plot's grid; room:
-    how wide the subtitle may grow where the plot is narrower; limit: the
-    widest the heading may grow. Returns the elements, the width, the height
-    and how much lower the plot starts."""
+    panels side by side line up. room: how wide the subtitle may grow where
+    the plot is narrower; limit: the widest the heading may grow. Returns the
+    elements, the width, the height and how much lower the plot starts."""
     top, bottom = 156, 406
-    end = _plot(axis, top, bottom, bars, slot, grid(top, bottom))[0]
+    end = _plot(0, top, bottom, bars, slot)[0]
     out, widest, lower = _heading(title, subtitle, max(end, room), limit)
     lower = max(lower, drop)
-    end, depth, elements = _plot(axis, top + lower, bottom + lower, bars, slot, grid(top + lower, bottom + lower))
+    end, depth, elements = _plot(0, top + lower, bottom + lower, bars, slot)
     return out + elements, max(widest, end), depth + 10, lower
 
 
@@ -356,13 +338,12 @@ def _svg_open(width, height, view_box, label, desc):
 
 PAD = 12  # the paper around a panel that stands alone
 COLUMN = 976  # CSS px: the page's column at 1024x768
-SPACE = 7  # between two pictures side by side in a line of the page: a space of its 20 px text
 
 
-def standalone(panel: Panel, label: str, height: float = 0) -> str:
-    """The panel as a picture of its own, on its own paper; height: at least that high."""
+def standalone(panel: Panel, label: str) -> str:
+    """The panel as a picture of its own, on its own paper."""
     pad = PAD
-    width, height = round(panel.width) + 2 * pad, round(max(panel.height, height)) + 2 * pad
+    width, height = round(panel.width) + 2 * pad, round(panel.height) + 2 * pad
     out = _svg_open(width, height, f"{-pad} {-pad} {width} {height}", label, panel.desc)
     out.append(f'<rect class="paper" x="{-pad}" y="{-pad}" width="{width}" height="{height}" fill="{PAPER}"/>')
     return "\n".join(out + panel.elements) + "\n</svg>\n"
