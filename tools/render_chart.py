@@ -17,7 +17,6 @@ from math import log10
 
 import summary as summ
 import theory
-import work
 from i18n import N_, _, percent
 
 FONT = 'font-family="DejaVu Sans, Arial, Helvetica, sans-serif"'
