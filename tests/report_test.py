@@ -16,8 +16,11 @@ from pathlib import Path
 from unittest import mock
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
+import addresses  # noqa: E402
+import branches  # noqa: E402
 import gmonfile  # noqa: E402
 import gprofread  # noqa: E402
+import model  # noqa: E402
 import render_chart  # noqa: E402
 import render_graph  # noqa: E402
 import render_markdown  # noqa: E402
@@ -97,7 +100,8 @@ class Judgement(unittest.TestCase):
         sort, seq = summarise("sortshow"), summarise("seqshow")
         self.assertEqual(sort.mismatches + seq.mismatches, [])
         self.assertEqual([r.name for r in sort.rows][:3], ["bubblesort", "selectsort", "shakersort"])
-        self.assertEqual(sort.rows[0].per_unit, f"{0.37 / 399960001 * 1e9:.2f} ns per comparison")
+        # a sorting method's time is never divided by one of its counts: its costs per unit come from the model
+        self.assertEqual([row.per_unit for row in sort.rows], [""] * 5)
         self.assertEqual((seq.others, seq.program_seconds), ([], seq.sampled_seconds))
 
     def test_static_builds_agree_and_main_counted_by_the_c_runtime_is_no_mismatch(self):
@@ -137,7 +141,7 @@ class TimeAccount(unittest.TestCase):
     # (fixture, CPU seconds, what the account must say)
     CASES = [
         # the hook outside the profiled text: inferred from the counted calls
-        ("seqshow", 2.20, "ns for each of the 331 160 282 counted calls. That is the counting hook (mcount), "
+        ("seqshow", 2.20, "ns for each of the 331 160 283 counted calls. That is the counting hook (mcount), "
                           "which this build runs in the C library"),
         ("sortshow", 0.57, "accounts for all of the CPU time, 0.57 s, within the sampling's uncertainty"),
         ("sortshow", 0.90, "0.34 s of it is in no sample: start-up"),
@@ -145,8 +149,9 @@ class TimeAccount(unittest.TestCase):
         ("seqshow-static", 3.18, "accounts for all of the CPU time, 3.18 s, within the sampling's uncertainty "
                                  "(±0.35 s): 0.03 s of it is in no sample, and both agree"),
         ("seqshow-static", 3.18, "0.19 s in the program's functions, 2.96 s in the counting hook (mcount)"),
-        ("seqshow-static", 3.18, "The counting hook (mcount) ran on each of the 331 160 282 counted calls: 2.96 s, "
-                                 "93.1 % of the CPU time, 8.9 ns per call."),
+        ("seqshow-static", 3.18, "The counting hook (mcount) ran on each of the 331 160 283 calls of the program's "
+                                 "functions, main's own included. The profile puts 2.96 s on it, 94.0 % of the "
+                                 "samples, 8.9 ns per call: the time charged to it."),
         ("seqshow-static-clang", 4.21, "0.38 s in the program's functions, 3.49 s in the counting hook (mcount)"),
         # more samples than CPU time: agreement, not "0.00 s the profile cannot see"
         ("sortshow-static", 0.81, "the samples exceed it by 0.01 s, and both agree"),
@@ -160,27 +165,32 @@ class TimeAccount(unittest.TestCase):
                 s = summarise(name, wall=cpu, cpu=cpu)
                 text = " ".join(summ.account(s))
                 self.assertIn(says, text)
-                self.assertIn(f"{s.samples} samples of 0.01 s", text)
+                self.assertIn(f"{s.samples} samples of 0.01 s, uncertain by ±{round(2 * s.samples ** 0.5)} samples "
+                              "(two standard deviations, about 95 %)", text)
                 self.assertNotIn("0.00 s", text)
 
     def test_the_hook_is_inferred_only_where_the_counted_calls_explain_the_gap(self):
         self.assertAlmostEqual(summarise("seqshow", cpu=2.20).hook_ns_per_call,
-                               (2.20 - 0.34) / 331160282 * 1e9, delta=0.1)
+                               (2.20 - 0.34) / 331160283 * 1e9, delta=0.1)
         self.assertIsNone(summarise("sortshow", cpu=0.90).hook_ns_per_call)  # 14 499 calls cannot take 0.34 s
         self.assertIsNone(summarise("seqshow-static", cpu=3.18).hook_ns_per_call)  # measured, not inferred
 
-    def test_hook_row_and_shares_of_cpu_time(self):
-        # (fixture, hook seconds, hook's share, recursion's share)
-        for name, seconds, hook_share, own_share in [("seqshow-static", 2.96, 2.96 / 3.18, 0.19 / 3.18),
-                                                      ("seqshow-static-clang", 3.49, 3.49 / 4.21, 0.38 / 4.21)]:
+    def test_hook_row_and_shares_of_the_samples(self):
+        # (fixture, hook seconds, hook's share, recursion's share): shares of all that the profile sampled
+        # (3.15 s and 3.87 s), never of the CPU time, which another clock measured
+        for name, seconds, hook_share, own_share, per_call in [
+                ("seqshow-static", 2.96, 2.96 / 3.15, 0.19 / 3.15, "8.9 ns per call"),
+                ("seqshow-static-clang", 3.49, 3.49 / 3.87, 0.38 / 3.87, "11 ns per call")]:
             with self.subTest(name):
                 s = summarise(name, cpu=STATIC[name])
                 self.assertEqual(sorted(s.hook.symbols), ["__mcount_internal", "mcount"])
                 self.assertAlmostEqual(s.hook.seconds, seconds)
                 self.assertAlmostEqual(s.hook.share, hook_share)
                 self.assertAlmostEqual(s.row("Fibonacci_rekurzivne").share, own_share)
-                self.assertEqual(s.hook.calls, 331160282)
-                self.assertEqual(s.hook.per_call, f"{summ.ns(seconds, 331160282)} ns per call")
+                self.assertEqual(s.hook.calls, 331160283)  # main's own call too
+                shares = [row.share for row in s.rows] + [s.hook.share] + [s.share(v) for _n, v in s.others]
+                self.assertAlmostEqual(sum(shares), 1.0)
+                self.assertEqual(s.hook.per_call, per_call)
         # 19 samples of the recursion's own code (GCC) are too few for a time per call, 38 (Clang) are not
         self.assertEqual(summarise("seqshow-static", cpu=3.18).row("Fibonacci_rekurzivne").per_unit,
                          "too few samples (19)")
@@ -188,79 +198,241 @@ class TimeAccount(unittest.TestCase):
                          "own time 1.1 ns per call")
 
     def test_too_few_samples_give_no_figure_per_unit(self):
-        s = summarise("sortshow-static-clang", cpu=0.73)
-        self.assertEqual(s.row("quicksort").per_unit, "too few samples (0)")
-        self.assertEqual(s.row("bubblesort").per_unit, f"{0.42 / 399960001 * 1e9:.1f} ns per comparison")
-        self.assertEqual(summ.Hook(["mcount"], 0.01, 1, 14499, 0.01).per_call, "too few samples (1)")
+        self.assertEqual(summ.Hook(["mcount"], 0.01, 1, 14500, 0.01).per_call, "too few samples (1)")
         windows = summarise("seqshow-windows", cpu=1.41)  # MinGW's hook, sampled without naming
         self.assertEqual((windows.hook.name, windows.hook.seconds), ("_mcount_private", 1.02))
 
     def test_no_sample_is_a_bound_of_three_periods(self):
         self.assertEqual(summ.no_sample(0.01), "no sample (< 0.03 s)")
 
-    def test_uncertainty_is_the_square_root_of_the_samples(self):
+    def test_uncertainty_is_two_standard_deviations_of_the_samples(self):
         bubble = summarise("sortshow").row("bubblesort")
         self.assertEqual(bubble.samples, 37)
-        self.assertAlmostEqual(bubble.seconds_uncertainty, 37 ** 0.5 * 0.01)
+        self.assertAlmostEqual(bubble.seconds_uncertainty, 2 * 37 ** 0.5 * 0.01)
+
+
+# The reader of each compiler's line counts, and the suffix of the same compiler's profile by line and line table.
+READERS = {"gcov": "", "llvm-cov": "-clang"}
+
+
+def counted(program, reader="gcov", change=("", ""), table=True):
+    """A run whose line counts, profile by line and line table come from fixtures of one compiler."""
+    counts = (FIXTURES / f"{program}.{reader}.txt").read_text().replace(*change)
+    suffix = READERS[reader]
+    lines = addresses.line_table((FIXTURES / f"{program}{suffix}.decodedline.txt").read_text()) if table else None
+    run = summ.Run(program, "", 1.0, 1.0, fixture(program), counts=counts,
+                   line_report=(FIXTURES / f"{program}-lines{suffix}.gprof.txt").read_text(), line_table=lines)
+    return summ.summarise(run)
+
+
+def heat_rows(page, label):
+    """The line numbers of a heat map of the page, with the cells of each row."""
+    table = re.search(rf'<table class="heat"[^>]*aria-label="{re.escape(label)}">(.*?)</table>', page, re.S)[1]
+    return {int(number): re.findall(r'<td class="n">(.*?)</td>', row)
+            for number, row in re.findall(r'<tr[^>]*><td class="n">(\d+)</td>(.*?)</tr>', table)}
 
 
 class WorkInside(unittest.TestCase):
-    def counted(self, program, reader="gcov", change=("", "")):
-        """A run whose line counts and profile by line come from fixtures."""
-        counts = (FIXTURES / f"{program}.{reader}.txt").read_text().replace(*change)
-        run = summ.Run(program, "", 1.0, 1.0, fixture(program), counts=counts,
-                       line_report=(FIXTURES / f"{program}-lines.gprof.txt").read_text())
-        return summ.summarise(run)
-
     def test_counted_work_beside_the_theory_with_both_readers(self):
-        for reader in ("gcov", "llvm-cov"):
+        for reader in READERS:
             with self.subTest(reader):
-                sort, seq = self.counted("sortshow", reader), self.counted("seqshow", reader)
+                sort, seq = counted("sortshow", reader), counted("seqshow", reader)
                 self.assertEqual(sort.mismatches + seq.mismatches, [])
                 found = {(w.function, w.unit): w for w in sort.work + seq.work}
                 self.assertEqual(found["bubblesort", "exchanges"].counted, 97182017)
                 self.assertEqual(found["shakersort", "comparisons"].expected, None)  # no formula
                 self.assertEqual(found["Fibonacci_rekurzivne", "leaves returning 1"].expected, 102334155)
-                # bubblesort's 37 samples are enough for a time per unit, selectsort's 10 are not
-                self.assertEqual(found["bubblesort", "exchanges"].per_unit, f"{0.37 / 97182017 * 1e9:.1f} ns")
-                self.assertEqual(found["selectsort", "comparisons"].per_unit, "too few samples (10)")
+                # no branch simulation, no model: no cost per comparison or exchange, never the whole time
+                # divided by one count
+                self.assertEqual(found["bubblesort", "exchanges"].per_unit, "")
+                self.assertEqual(found["selectsort", "comparisons"].per_unit, "")
 
     def test_a_count_that_disagrees_with_the_theory_is_a_mismatch(self):
-        s = self.counted("sortshow", change=("97182017:   63:", "97182016:   63:"))
+        s = counted("sortshow", change=("97182017:   63:", "97182016:   63:"))
         self.assertEqual(s.mismatches, ["bubblesort: 97182016 exchanges counted, the theory 97182017"])
 
     def test_renderings_carry_the_work_and_the_heat_maps(self):
-        s = self.counted("sortshow")
+        s = counted("sortshow")
         text = render_markdown.markdown([s])
         self.assertIn("| bubblesort | exchanges | 97 182 017 | 97 182 017 |", text)
         self.assertIn("| shakersort | comparisons | 131 229 172 | no formula |", text)
         page = render_page.page([s], {}, {}, "GCC 12.2.0")
-        bubble = page.split('class="heat" aria-label="bubblesort, line by line"')[1].split("</table>")[0]
-        self.assertIn("<code>            if (a[j] &lt; a[j - 1]) {</code>", bubble)
-        self.assertRegex(bubble, r'<td class="n">61</td><td class="n">399 960 001</td><td class="n">0.21 s</td>')
-        # the four sorting methods in the details, and the hottest on its program's screen too
+        self.assertIn("<code>            if (a[j] &lt; a[j - 1]) {</code>", page)
+        # 22 samples: the time with its uncertainty, 2·sqrt(22) samples
+        self.assertEqual(heat_rows(page, "bubblesort, line by line")[61],
+                         ["399 960 001", '<span class="num">0.22 s</span> <span class="num">± 0.09</span>'])
+        # the four sorting methods in the details, each with its anchor, and the hottest on its program's screen too
         self.assertEqual(page.count('class="heat"'), 5)
+        for name in theory.SORTING_METHODS:
+            self.assertIn(f'<table class="heat" id="sortshow-{name}"', page)
         self.assertIn("<h3 id=\"sortshow-work\">sortshow: inside <code>bubblesort</code>, what ran and where the "
                       "time went</h3>", page)
 
     def test_the_screen_shows_what_ran_and_where_the_time_went_whatever_the_reader(self):
-        # (reader, program, method, the lines on the screen): those that ran other than braces, and those
-        # with 5 % of the method's time; GCC counts no run of 62 "int pom = a[j - 1];", llvm-cov counts the
-        # braces 65-68 "}" and 17 "return 0;" with 0 runs; 15 "{" has 52 % of the recursion's time, 20
-        # "return -1;", which never runs, one sample of 21 (4.8 %)
-        cases = [("gcov", "sortshow", "bubblesort", [57, 59, 60, 61, 63, 64]),
+        # (reader, program, method, the lines on the screen): those that ran other than braces, and those with a
+        # stated time of 5 % of the method's; 15 "{" has half of the recursion's time (GCC 14 samples, Clang 8),
+        # 31 "}" 5 of GCC's 27, one of them from line 20's bin, and 13 of Clang's 27
+        cases = [("gcov", "sortshow", "bubblesort", [57, 59, 60, 61, 62, 63, 64]),
                  ("llvm-cov", "sortshow", "bubblesort", [57, 59, 60, 61, 62, 63, 64]),
-                 ("gcov", "seqshow", "Fibonacci_rekurzivne", [14, 15, 16, 19, 22, 25, 29, 30, 31]),
+                 ("gcov", "seqshow", "Fibonacci_rekurzivne", [14, 15, 16, 19, 22, 23, 25, 26, 29, 30, 31]),
                  ("llvm-cov", "seqshow", "Fibonacci_rekurzivne", [14, 15, 16, 19, 22, 23, 25, 26, 29, 30, 31])]
         for reader, program, method, expected in cases:
             with self.subTest(reader=reader, program=program):
-                page = render_page.page([self.counted(program, reader)], {}, {}, "GCC 12.2.0")
-                rows = lambda label: [int(n) for n in re.findall(  # noqa: E731
-                    r'<tr[^>]*><td class="n">(\d+)</td>', page.split(f'class="heat" aria-label="{label}"')[1]
-                    .split("</table>")[0])]
-                shown = rows(f"{method}: what ran, and where the time went")
+                page = render_page.page([counted(program, reader)], {}, {}, "GCC 12.2.0")
+                shown = list(heat_rows(page, f"{method}: what ran, and where the time went"))
                 self.assertEqual(shown, expected)
-                self.assertLess(set(shown), set(rows(f"{method}, line by line")))
+                self.assertLess(set(shown), set(heat_rows(page, f"{method}, line by line")))
+
+    def test_no_time_on_a_line_that_never_ran(self):
+        # GCC's seqshow: a histogram bin of 4 bytes spans the end of line 31's code and the start of line 20's
+        # (return -1;, which never runs): gprof gives line 20 a share of its samples. With the line table they
+        # go to line 31; without it, line 20 says that they fell on code it shares. Line 62's load has no code
+        # of its own at -O2: merged into line 63's.
+        with_table = render_page.page([counted("seqshow")], {}, {}, "GCC 12.2.0")
+        rows = heat_rows(with_table, "Fibonacci_rekurzivne, line by line")
+        self.assertEqual(rows[20], ["0", "never ran"])
+        self.assertEqual(rows[31], ["—", '<span class="num">0.05 s</span> <span class="num">± 0.04</span> '
+                                                "(with line 20's bin)"])
+        self.assertEqual(rows[23][1], "merged by the optimiser")  # return 0; ran 63 245 986 times
+        without = render_page.page([counted("seqshow", table=False)], {}, {}, "GCC 12.2.0")
+        rows = heat_rows(without, "Fibonacci_rekurzivne, line by line")
+        self.assertEqual(rows[20], ["0", "never ran; 1 samples on code it shares"])
+        self.assertEqual(rows[31][1], "too few samples (4)")
+        sort = render_page.page([counted("sortshow")], {}, {}, "GCC 12.2.0")
+        self.assertEqual(heat_rows(sort, "bubblesort, line by line")[62], ["97 182 017", "in line 63"])
+        # the heat map's own colour scale, with its key
+        self.assertIn("share of the method&#x27;s sampled time:", sort)
+        self.assertIn(f"background:{render_page.HEAT_LEVELS[2][2]}", sort)
+
+
+def decided(suffix="", reader="gcov"):
+    """sortshow's profiled run of one compiler with its branch simulation, both from fixtures of one run, and the
+    line counts of the counting build."""
+    run = summ.Run("sortshow", "", 1.0, 1.0, fixture(f"sortshow-model{suffix}"),
+                   counts=(FIXTURES / f"sortshow.{reader}.txt").read_text(),
+                   simulated=branches.simulated((FIXTURES / f"sortshow-model{suffix}.cachegrind.out").read_text()))
+    return summ.summarise(run)
+
+
+class WhatDecidesTheTime(unittest.TestCase):
+    def test_the_simulator_counts_per_function_and_per_line(self):
+        simulated = branches.simulated((FIXTURES / "sortshow-model.cachegrind.out").read_text())
+        # bubblesort's comparison, line 61, holds nearly all of its mispredictions; selectsort's a[j] < a[min]
+        # is almost never true, so it is almost never guessed wrong
+        # the if and the inner loop's test (n − 1)² times each, the outer loop's test n times
+        self.assertEqual(simulated.branches["bubblesort"], 2 * 19999 ** 2 + 20000)
+        self.assertGreater(simulated.by_line["bubblesort", 61], 0.99 * simulated.mispredicted["bubblesort"])
+        self.assertLess(simulated.mispredicted["selectsort"], 100000)
+        self.assertEqual(sum(v for (f, _line), v in simulated.by_line.items() if f == "shakersort"),
+                         simulated.mispredicted["shakersort"])
+        with self.assertRaisesRegex(ValueError, "branch-sim"):
+            branches.simulated("events: Ir\nfl=main.cpp\nfn=f\n3 10\n")
+
+    def test_the_processors_counters_where_they_can_be_read(self):
+        # a virtual machine's perf: the event is not supported (a real run here); a machine that has it
+        self.assertIsNone(branches.counted((FIXTURES / "perf-not-supported.txt").read_text()))
+        self.assertEqual(branches.counted("91321067,,branch-misses:u,812345,100.00,,\n"), 91321067)
+        self.assertIsNone(branches.counted("812345,,instructions:u,812345,100.00,,\n"))
+
+    def test_the_model_recovers_costs_that_made_the_times(self):
+        # times made exactly from 0.4 ns a comparison and 6 ns a misprediction are fitted back to those costs
+        def method(name, comparisons, mispredicted):
+            seconds = 0.4e-9 * comparisons + 6e-9 * mispredicted
+            return model.Method(name, comparisons, mispredicted, seconds, round(seconds / 0.01), 0.01)
+        fit = model.fit([method("a", 200_000_000, 90_000), method("b", 400_000_000, 57_000_000),
+                         method("c", 131_000_000, 34_000_000)])
+        self.assertAlmostEqual(fit.per_comparison * 1e9, 0.4, places=6)
+        self.assertAlmostEqual(fit.per_misprediction * 1e9, 6.0, places=6)
+        self.assertTrue(fit.holds)
+        # two methods fit any two times exactly: no test of the model, so no model
+        self.assertIsNone(model.fit([method("a", 200_000_000, 90_000), method("b", 400_000_000, 57_000_000)]))
+
+    def test_the_model_predicts_each_quadratic_method_on_both_compilers(self):
+        # real runs of GCC 12 and Clang 14: each quadratic method's prediction within its sampling uncertainty or
+        # 15 % of its measured time, whichever is larger; a misprediction costs far more than a comparison
+        for suffix in ("", "-clang"):
+            with self.subTest(compiler=suffix or "gcc"):
+                s = decided(suffix)
+                self.assertIsNotNone(s.fit)
+                for name in theory.QUADRATIC:
+                    predicted, row = s.prediction(name), s.row(name)
+                    allowed = max(2 * row.samples ** 0.5 * 0.01, 0.15 * row.self_seconds)
+                    self.assertLessEqual(abs(predicted.seconds - row.self_seconds), allowed, name)
+                self.assertGreater(s.fit.per_misprediction, 5 * s.fit.per_comparison)
+                self.assertLess(s.prediction("quicksort").seconds, 0.003)  # no sample: well under 0.03 s
+                text = " ".join(summ.finding(s))
+                self.assertIn("Exchanges do not decide the time: bubblesort and shakersort make almost as many", text)
+                self.assertIn("a model predicts each time within its uncertainty", text)
+
+    def test_a_prediction_off_the_measurement_is_said_so(self):
+        s = decided()
+        report = fixture("sortshow-model").replace("0.29        1   290.00   290.00  shakersort",
+                                                   "0.58        1   580.00   580.00  shakersort")  # its self time
+        self.assertNotEqual(report, fixture("sortshow-model"))
+        doubled = summ.summarise(summ.Run("sortshow", "", 1.0, 1.0, report, counts=s.run.counts,
+                                          simulated=s.run.simulated))
+        self.assertFalse(doubled.fit.holds)
+        self.assertIn("but shakersort's is", " ".join(summ.finding(doubled)))
+
+    def test_costs_per_unit_only_from_the_model(self):
+        s = decided()
+        found = {(w.function, w.unit): w.per_unit for w in s.work}
+        self.assertRegex(found["bubblesort", "comparisons"], r"^\d\.\d ± \d\.\d ns \(model\)$")
+        self.assertRegex(found["bubblesort", "mispredicted branches"], r"^\d+\.\d ± \d+\.\d ns \(model\)$")
+        self.assertEqual(found["bubblesort", "exchanges"], "")  # the model has no cost of an exchange
+        self.assertEqual(found["quicksort", "comparisons"], "")  # not fitted
+        page = render_page.page([s], {}, {}, "GCC 12.2.0")
+        self.assertIn('<table id="sortshow-model-table">', page)
+        self.assertIn("predicted", page.split('<section id="lesson"')[1].split("</section>")[0])
+
+
+class Account(unittest.TestCase):
+    """The time account states what was measured, never a guess."""
+
+    def account(self, wall=1.0, cpu=1.0, machine=None, unhooked=None, name="seqshow-static"):
+        run = summ.Run(name.split("-")[0], "", wall, cpu, fixture(name),
+                       hook_report=(FIXTURES / f"{name}.hook.txt").read_text(), machine=machine,
+                       unhooked_cpu_seconds=unhooked)
+        return " ".join(summ.account(summ.summarise(run)))
+
+    def test_wall_time_against_cpu_time(self):
+        busy = summ.Machine(2, 0.61, 0.12)
+        # (wall, CPU, machine, what must be said, what must not)
+        cases = [(3.18, 3.18, busy, [], ["did not run on a processor", "busy"]),
+                 (3.90, 3.18, busy, ["For 0.72 s of the wall time the program did not run on a processor.",
+                                     "other work took 0.61 s of processor time on its 2 processors, and the "
+                                     "hypervisor 0.12 s (steal time)"], ["busy"]),
+                 (3.90, 3.18, None, ["For 0.72 s of the wall time the program did not run on a processor."],
+                  ["hypervisor", "busy"]),
+                 (3.18, None, None, ["CPU time not measured here"], ["did not run on a processor"])]
+        for wall, cpu, machine, said, unsaid in cases:
+            with self.subTest(wall=wall, cpu=cpu, machine=machine):
+                text = self.account(wall, cpu, machine)
+                for sentence in said:
+                    self.assertIn(sentence, text)
+                for words in unsaid:
+                    self.assertNotIn(words, text)
+
+    def test_the_hooks_two_costs(self):
+        # charged: the samples on it; added: CPU time with it less without it, per run of the hook
+        text = self.account(3.18, 3.18, unhooked=0.41)
+        self.assertIn("The profile puts 2.96 s on it, 94.0 % of the samples, 8.9 ns per call: the time charged to it.",
+                      text)
+        self.assertIn("Built without it, the same program took 0.41 s of CPU time against 3.18 s: the hook adds "
+                      "2.77 s, 8.4 ns per call, what it costs.", text)
+        # sortshow's 14 500 runs of the hook: a build without it that is even slower measures no cost of it
+        text = self.account(0.81, 0.81, unhooked=0.93, name="sortshow-static")
+        self.assertIn("no measurable cost of the hook", text)
+        self.assertNotIn("what it costs", text)
+
+    def test_samples_of_start_up_code_belong_to_the_function_after_it(self):
+        # the ordinary build's frame_dummy, right before Fibonacci_rekurzivne in memory
+        symbols = addresses.next_functions((FIXTURES / "seqshow-ordinary.symbols.txt").read_text())
+        self.assertEqual(symbols["frame_dummy"], "Fibonacci_rekurzivne")
+        run = summ.Run("seqshow", "", 1.0, 1.0, fixture("seqshow-sibling-calls"), next_functions=symbols)
+        text = " ".join(summ.account(summ.summarise(run, judge=False)))
+        self.assertIn("frame_dummy is code that runs once, at start or at exit; its 0.04 s are samples at the start "
+                      "of Fibonacci_rekurzivne", text)
 
 
 class Renderings(unittest.TestCase):
@@ -287,7 +459,7 @@ class Renderings(unittest.TestCase):
         self.assertIn(">no sample<", chart)
         self.assertIn(">(&lt; 0.03 s)<", chart)
         self.assertNotIn("0.00 s", chart)
-        self.assertIn(">331 160 282<", chart)  # the counting hook's bar
+        self.assertIn(">331 160 283<", chart)  # the counting hook's bar: the program's calls and main's
         self.assertIn(">399 960 001<", chart)
         # panels at x 20 and 740; the right one's axis ends 20 px short of the edge
         self.assertIn('transform="translate(740,110)"', chart)
@@ -301,21 +473,21 @@ class Renderings(unittest.TestCase):
     def test_static_build_draws_the_hook_as_the_biggest_bar_with_its_share_of_cpu_time(self):
         s = summarise("seqshow-static", cpu=3.18)
         chart = render_chart.seqshow_chart(s)
-        self.assertIn(">2.96 s, 93.1 %<", chart)
-        self.assertIn("share of CPU time", chart)
+        self.assertIn(">2.96 s, 94.0 %<", chart)
+        self.assertIn("share of the samples", chart)
         # the time's bars, right of the calls' ones: the longest is the second row's, the hook's
         bars = [(float(x), float(y), float(width)) for x, y, width in
                 re.findall(r'<rect x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="[\d.]+" class="bar"', chart)]
         times = sorted(bar for bar in bars if bar[0] == max(bar[0] for bar in bars))
         self.assertEqual(max(times, key=lambda bar: bar[2]), sorted(times, key=lambda bar: bar[1])[1])
         text = render_markdown.markdown([s])
-        self.assertIn("| the counting hook (mcount), run on each of the 331 160 282 counted calls | | 2.96 | 93.1 % |",
+        self.assertIn("| the counting hook (mcount), run on each of the 331 160 283 counted calls | | 2.96 | 94.0 % |",
                       text)
-        self.assertIn("| share of CPU time |", text)
+        self.assertIn("| share of the samples |", text)
         graph = render_graph.dot_source(s)
         self.assertIn("<B>the counting hook (mcount)</B></TD></TR><TR><TD>run on each of the</TD></TR>"
-                      "<TR><TD>331 160 282 counted calls", graph)
-        self.assertIn("2.96 s self, 93.1 % of CPU time", graph)
+                      "<TR><TD>331 160 283 counted calls", graph)
+        self.assertIn("2.96 s self, 94.0 %", graph)
         self.assertIn('"Fibonacci_rekurzivne" -> hook', graph)
 
     def test_graph_source(self):
@@ -372,8 +544,9 @@ class Renderings(unittest.TestCase):
 
 
 class Main(unittest.TestCase):
-    def run_report(self, seqshow_fixture, dot=True, extra=()):
-        """The report with stand-ins for the programs and for gprof, which replays fixtures."""
+    def run_report(self, seqshow_fixture, dot=True, extra=(), simulator=True):
+        """The report with stand-ins for the programs, for gprof, which replays fixtures, and for valgrind's branch
+        simulator, which writes the counts of a real run of GCC's build."""
         scratch = tempfile.TemporaryDirectory()
         self.addCleanup(scratch.cleanup)
         out = Path(scratch.name)
@@ -390,6 +563,16 @@ class Main(unittest.TestCase):
                          f"*/sortshow_ordinary) cat '{FIXTURES}/sortshow-ordinary.gprof.txt';; "
                          f"*) cat '{FIXTURES}/seqshow-ordinary.gprof.txt';; esac\n")
         gprof.chmod(0o755)
+        valgrind = bin / "valgrind"
+        valgrind.write_text("#!/bin/sh\nfor word; do case \"$word\" in --cachegrind-out-file=*) "
+                            f"cp '{FIXTURES}/sortshow-model.cachegrind.out' \"${{word#*=}}\";; esac; done\n")
+        valgrind.chmod(0o755)
+        if simulator:
+            extra = ["--valgrind", str(valgrind), *extra]
+        reader = bin / "reader"  # gcov -t -a OBJECT: the line counts of GCC's counting build
+        reader.write_text(f"#!/bin/sh\ncase \"$3\" in *sortshow.o) cat '{FIXTURES}/sortshow.gcov.txt';; "
+                          f"*) cat '{FIXTURES}/seqshow.gcov.txt';; esac\n")
+        reader.chmod(0o755)
         stderr = io.StringIO()
         with contextlib.redirect_stdout(io.StringIO()), contextlib.redirect_stderr(stderr), \
                 mock.patch.object(render_graph, "dot_available", return_value=dot):
@@ -413,7 +596,7 @@ class Main(unittest.TestCase):
                          ["The page's call graph pictures need Graphviz: sudo apt-get install graphviz"])
         page = (out / "index.html").read_text()
         self.assertIn('<pre lang="cs">transcript\n</pre>', page)
-        self.assertEqual(page.count("<h3 "), 14)
+        self.assertEqual(page.count("<h3 "), 15)
 
     def test_without_the_reader_of_the_line_counts_one_line_names_the_package_and_the_page_is_written(self):
         status, out, stderr = self.run_report("seqshow", dot=False, extra=[
@@ -424,6 +607,26 @@ class Main(unittest.TestCase):
                       stderr.strip().splitlines())
         self.assertIn("Not counted here", (out / "index.html").read_text())
         self.assertNotIn("the work inside each method", (out / "summary.md").read_text())
+
+    def test_the_mispredicted_branches_from_the_simulator_and_without_it_one_line(self):
+        # the counting build too, whose reader replays GCC's line counts: the model needs shakersort's comparisons
+        status, out, stderr = self.run_report("seqshow", dot=False, extra=[
+            "--counting", "BIN/sortshow", "BIN/seqshow", "--counts", "BIN/sortshow.o", "BIN/seqshow.o",
+            "--line-counter=BIN/reader"])
+        self.assertEqual((status, stderr.strip()),
+                         (0, "The page's call graph pictures need Graphviz: sudo apt-get install graphviz"))
+        page = (out / "index.html").read_text()
+        self.assertIn('<table id="sortshow-model-table">', page)
+        simulated = branches.simulated((FIXTURES / "sortshow-model.cachegrind.out").read_text())
+        self.assertIn(theory.spaced(simulated.mispredicted["bubblesort"]), page)
+        self.assertIn("mispredicted branches", (out / "summary.md").read_text())
+        status, out, stderr = self.run_report("seqshow", dot=False, simulator=False)
+        self.assertEqual(status, 0)
+        self.assertIn("The mispredicted branches need valgrind's branch simulator: sudo apt-get install valgrind",
+                      stderr.strip().splitlines())
+        page = (out / "index.html").read_text()
+        self.assertNotIn('id="sortshow-model-table"', page)
+        self.assertIn("needs valgrind&#x27;s branch simulator", page)
 
     def test_a_64_bit_windows_profile_is_mended_before_gprof_reads_it(self):
         scratch = tempfile.TemporaryDirectory()

@@ -69,12 +69,38 @@ class CountedRun(unittest.TestCase):
                     linecounts.counted_work(linecounts.line_counts(text.replace(old, new)), "sortshow")
 
     def test_a_line_without_code_of_its_own_fails_loudly(self):
-        # GCC -O2 merges the load into the comparison's: the line keeps no count, which is not a count of 0
-        gcc, clang = (linecounts.function_lines(counts("sortshow", reader), "bubblesort")
-                      for reader in ("gcov", "llvm-cov"))
-        self.assertEqual(linecounts.line_count(clang, "int pom = a[j - 1];"), 97182017)
+        # an optimised build may merge a line's code into another's: the line keeps no count ("-"), which is not
+        # a count of 0
+        text = (FIXTURES / "sortshow.gcov.txt").read_text()
+        self.assertIn("97182017:   63:", text)
+        merged = linecounts.function_lines(linecounts.line_counts(text.replace("97182017:   63:", "       -:   63:")),
+                                           "bubblesort")
         with self.assertRaisesRegex(ValueError, "no count of its own"):
-            linecounts.line_count(gcc, "int pom = a[j - 1];")
+            linecounts.line_count(merged, "a[j - 1] = a[j];")
+
+    def test_each_line_counts_as_written(self):
+        # Line by line, where a closed form or the simulation of the same code fixes the count: a loop's line
+        # counts its test, which runs once more than the body each time the loop is entered (GCC's gcov would
+        # add the jump into the loop: 139 010 on quicksort's while line). (function, line, expected)
+        n, quick, fib = work.SIZE, work.quicksort(work.fillings()[3]), work.recursion(work.VSTUP)
+        cases = [("selectsort", "for (int i = 0; i <= n - 1; i++) {", n + 1),
+                 ("selectsort", "for (int j = i + 1; j <= n - 1; j++) {", n * (n - 1) // 2 + n),
+                 ("bubblesort", "for (int i = 0; i < n - 1; i++) {", n),
+                 ("bubblesort", "for (int j = n - 1; j > 0; j--) {", (n - 1) * n),
+                 ("bubblesort", "int pom = a[j - 1];", self.theory["sortshow"]["bubblesort"][work.EXCHANGES]),
+                 ("quicksort", "while (dolnimez <= hornimez) {", quick[work.STEPS] + quick[work.CALLS]),
+                 ("quicksort", "int mez = a[(levy + pravy) / 2];", quick[work.CALLS]),
+                 ("Fibonacci_rekurzivne", "if (to == 1) {", fib[work.CALLS] - fib[work.ZEROS]),
+                 ("Fibonacci_rekurzivne", "return 1;", fib[work.ONES]),
+                 ("Fibonacci_rekurzivne", "return 0;", 0),  # the first, for a negative argument: never
+                 ("Fibonacci_iteraci", "for (int i = 1; i < to; i++) {", work.VSTUP)]
+        for reader in ("gcov", "llvm-cov"):
+            for function, text, expected in cases:
+                with self.subTest(reader=reader, function=function, line=text):
+                    program = "seqshow" if function.startswith("Fibonacci") else "sortshow"
+                    body = linecounts.function_lines(counts(program, reader), function)
+                    found = next(line for line in body if line.text.strip() == text)
+                    self.assertEqual(found.count, expected)
 
     def test_marks_and_block_rows(self):
         # llvm-cov gcov -a -b, and gcov's mark for a line with blocks never run
@@ -109,9 +135,10 @@ class LineProfile(unittest.TestCase):
     def test_seconds_by_line_summed_over_addresses(self):
         report = (FIXTURES / "seqshow-lines.gprof.txt").read_text()
         seconds = gprofread.line_profile(report)
-        expected = {("Fibonacci_rekurzivne", 15): 0.11, ("Fibonacci_rekurzivne", 29): 0.04,  # 0.03 + 0.01
-                    ("Fibonacci_rekurzivne", 31): 0.03, ("Fibonacci_rekurzivne", 30): 0.03,  # 0.02 + 0.01
-                    ("Fibonacci_rekurzivne", 20): 0.01, ("Fibonacci_iteraci", 34): 0.0, ("main", 56): 0.0}
+        expected = {("Fibonacci_rekurzivne", 15): 0.13, ("Fibonacci_rekurzivne", 29): 0.03,  # 0.12 + 0.01, 0.02 + 0.01
+                    ("Fibonacci_rekurzivne", 31): 0.04, ("Fibonacci_rekurzivne", 30): 0.04,  # 0.03 + 0.01
+                    ("Fibonacci_rekurzivne", 19): 0.01, ("Fibonacci_rekurzivne", 20): 0.01,
+                    ("Fibonacci_rekurzivne", 17): 0.01, ("Fibonacci_iteraci", 34): 0.0, ("main", 56): 0.0}
         self.assertEqual(seconds.keys(), expected.keys())
         for place, value in expected.items():
             self.assertAlmostEqual(seconds[place], value, places=6, msg=place)
@@ -119,11 +146,14 @@ class LineProfile(unittest.TestCase):
         self.assertIn(("Fibonacci_iteraci", 0), gprofread.line_profile(unplaced))  # no line information
 
     def test_rows_of_one_line_merge(self):
-        seconds = gprofread.line_profile((FIXTURES / "sortshow-lines.gprof.txt").read_text())
-        self.assertEqual(len(seconds), 18)  # of 21 rows: selectsort's lines 46 and 47 come at 2 and 3 addresses
-        self.assertAlmostEqual(seconds["selectsort", 46], 0.06, places=6)  # 0.03 + 0.03
-        self.assertAlmostEqual(seconds["selectsort", 47], 0.05, places=6)  # 0.03 + 0.01 + 0.01
-        self.assertAlmostEqual(seconds["bubblesort", 61], 0.21, places=6)
+        report = (FIXTURES / "sortshow-lines.gprof.txt").read_text()
+        seconds = gprofread.line_profile(report)
+        # of 22 rows: selectsort's lines 46 and 47 come at 2 and 3 addresses
+        self.assertEqual((len(gprofread.line_samples(report)), len(seconds)), (22, 19))
+        self.assertAlmostEqual(seconds["selectsort", 46], 0.04, places=6)  # 0.03 + 0.01
+        self.assertAlmostEqual(seconds["selectsort", 47], 0.03, places=6)  # 0.01 + 0.01 + 0.01
+        self.assertAlmostEqual(seconds["bubblesort", 61], 0.22, places=6)
+        self.assertIn(("shakersort", 77, 0x401a20, 0.07), gprofread.line_samples(report))
         self.assertEqual({function for function, _ in seconds},
                          {"selectsort", "bubblesort", "shakersort", "quicksort", "generujpole", "main"})
 

@@ -121,15 +121,26 @@ def call_graph(report: str) -> dict[str, GraphEntry]:
 
 
 # "bubblesort (main.cpp:61 @ 4019d0)": the function, its source line and the address the samples fell at
-_PLACE = re.compile(r"^(?P<function>.+?) \([^()]*?:(?P<line>\d+) @ [0-9a-fA-F]+\)$")
+_PLACE = re.compile(r"^(?P<function>.+?) \([^()]*?:(?P<line>\d+) @ (?P<address>[0-9a-fA-F]+)\)$")
+
+
+def line_samples(report: str) -> list[tuple[str, int, int, float]]:
+    """The rows of gprof -b -l -p: (function, source line, the address where that line's stretch of code starts,
+    self seconds). Code without line information (a library's) comes as its function's line 0 at address 0."""
+    rows = []
+    for entry in flat_profile(report):
+        match = _PLACE.match(entry.name)
+        if match:
+            rows.append((match["function"], int(match["line"]), int(match["address"], 16), entry.self_seconds))
+        else:
+            rows.append((entry.name, 0, 0, entry.self_seconds))
+    return rows
 
 
 def line_profile(report: str) -> dict[tuple[str, int], float]:
     """The self seconds of each (function, source line) in gprof -b -l -p, summed over the addresses that gprof
-    lists apart. Code without line information (a library's) comes as its function's line 0."""
+    lists apart."""
     seconds: dict[tuple[str, int], float] = {}
-    for entry in flat_profile(report):
-        match = _PLACE.match(entry.name)
-        place = (match["function"], int(match["line"])) if match else (entry.name, 0)
-        seconds[place] = seconds.get(place, 0.0) + entry.self_seconds
+    for function, line, _address, value in line_samples(report):
+        seconds[(function, line)] = seconds.get((function, line), 0.0) + value
     return seconds

@@ -1,5 +1,10 @@
-"""Reading line execution counts, as `gcov -t` (GCC) and `llvm-cov gcov -t` (Clang) print them for a counting
-build, and turning the counts of chosen source lines into the work inside each method."""
+"""Reading line execution counts, as `gcov -t -a` (GCC) and `llvm-cov gcov -t -a` (Clang) print them for a
+counting build, and turning the counts of chosen source lines into the work inside each method.
+
+A line's count is how often it ran as written: where the reader lists the line's basic blocks (-a), the count of
+its most frequent block. A loop's line holds the jump into the loop, its test and its step: GCC's gcov adds the
+first two up (quicksort's `while` line shows 139 010 where its test ran 124 518 times), llvm-cov does not; the
+most frequent block is the test in both."""
 
 import re
 from dataclasses import dataclass
@@ -10,6 +15,8 @@ from work import ADDITIONS, CALLS, COMPARISONS, EXCHANGES, ONES, STEPS, ZEROS, W
 # "        -:   15:{"   "       5*:   30:..." (the line has blocks never run)   "        -:    0:Source:/x/main.cpp"
 # Block, branch, call and function lines ("  12:   30-block  0", "branch  0 taken 5") have no second colon there.
 _LINE = re.compile(r"^\s*(?P<count>-|#####|=====|\d+)\*?:\s*(?P<number>\d+):(?P<text>.*)$")
+# "   124518:  102-block  1"   "    $$$$$:    3-block  0" (a block never run; %%%%% where only an exception runs it)
+_BLOCK = re.compile(r"^\s*(?P<count>\$\$\$\$\$|%%%%%|#####|=====|\d+)\*?:\s*(?P<number>\d+)-block\s+\d+\s*$")
 
 
 @dataclass(frozen=True)
@@ -23,7 +30,13 @@ def line_counts(report: str, source: str = "main.cpp") -> dict[int, Line]:
     """The lines, by number, of the first source in the report whose path ends with source. A line that the
     report shows again (once per template instance) keeps its first, summed count."""
     lines: dict[int, Line] | None = None
+    blocks: dict[int, int] = {}  # the most frequent block of each line
     for row in report.splitlines():
+        block = _BLOCK.match(row)
+        if block and lines is not None:
+            number = int(block["number"])
+            blocks[number] = max(blocks.get(number, 0), int(block["count"]) if block["count"].isdigit() else 0)
+            continue
         match = _LINE.match(row)
         if not match:
             continue
@@ -39,6 +52,9 @@ def line_counts(report: str, source: str = "main.cpp") -> dict[int, Line]:
             lines[number] = Line(number, _count(match["count"]), text)
     if lines is None:
         raise ValueError(f"no source {source} in the line counts")
+    for number, count in blocks.items():
+        if number in lines and lines[number].count is not None:
+            lines[number] = Line(number, count, lines[number].text)
     return lines
 
 

@@ -229,8 +229,7 @@ def time_label(seconds: float, samples: int, share: float, period: float, unseen
 def _time_words(s: summ.Summary, seconds: float, samples: int, share: float, unseen: str = "") -> str:
     if not samples:
         return unseen or summ.no_sample(s.sample_period)
-    words = (_("{seconds}, {share} of CPU time") if s.run.cpu_seconds is not None
-             else _("{seconds}, {share} of the run's time"))
+    words = _("{seconds}, {share} of the samples")
     return words.format(seconds=summ.seconds(seconds), share=percent(share))
 
 

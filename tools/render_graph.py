@@ -26,7 +26,7 @@ FONT_PT = 15  # 20 CSS px
 NODE_PX = 340  # the widest a line of a function's box grows before it breaks, in CSS px
 NOTE_PX = 340  # the same of a note and of the counting hook's box
 
-# Self time as a share of the run's CPU time, light to dark: a sequential
+# Self time as a share of the samples, light to dark: a sequential
 # palette (viridis) that colour-blind readers tell apart and that stays in
 # order of lightness in black-and-white print (CIE L* 100, 91, 73, 36, 18).
 # Its middle, whose text is neither black nor white enough, is left out: each
@@ -68,12 +68,13 @@ def level(samples: int, share: float):
     return [entry for entry in LEVELS[1:] if 100 * share >= entry[0]][-1]
 
 
-def time_text(s: summ.Summary, seconds: float, samples: int, share: float) -> str:
+def time_text(s: summ.Summary, seconds: float, samples: int, share: float, words: bool = False) -> str:
+    """A box's time: its seconds and its share of the samples, which the key beside the graph names; in words,
+    for the description, the share named."""
     if not samples:
         return summ.no_sample(s.sample_period)
-    words = (_("{seconds} self, {share} of CPU time") if s.run.cpu_seconds is not None
-             else _("{seconds} self, {share} of the run's time"))
-    return words.format(seconds=summ.seconds(seconds), share=summ.percent(share))
+    text = _("{seconds} self, {share} of the samples") if words else _("{seconds} self, {share}")
+    return text.format(seconds=summ.seconds(seconds), share=summ.percent(share))
 
 
 def calls_text(row: summ.Row) -> str:
@@ -156,27 +157,27 @@ def graph_desc(s: summ.Summary) -> str:
     for row in s.rows:
         callers = ", ".join((_("by itself {times}") if caller == row.name else _("by {caller} {times}")).format(
             caller=caller, times=_times(count)) for caller, count in row.callers.items())
-        time = time_text(s, row.self_seconds, row.samples, row.share)
+        time = time_text(s, row.self_seconds, row.samples, row.share, words=True)
         words.append((_("{name}: {calls}, called {callers}; {time}; theory: {theory}.") if callers
                       else _("{name}: {calls}; {time}; theory: {theory}.")).format(
             name=row.name, calls=calls_text(row), callers=callers, time=time, theory=row.expected.theory))
     hook = s.hook
-    runs = _("{hook} runs on each of the {calls} counted calls: {time}.").format(
+    runs = _("{hook} runs on each of the {calls} calls of the program's functions: {time}.").format(
         hook=hook.label, calls=theory.spaced(hook.calls),
-        time=s.hook_time(time_text(s, hook.seconds, hook.samples, hook.share)))
+        time=s.hook_time(time_text(s, hook.seconds, hook.samples, hook.share, words=True)))
     words.append(runs[0].upper() + runs[1:])
     return " ".join(words)
 
 
-def key_html() -> str:
-    """The colours' key as a line of the page, which wraps where the column is narrow: a swatch of each
-    fill, named in words for those who do not see it, beside its share."""
+def key_html(title: str = "", levels: list = LEVELS, fills: list[str] = FILLS) -> str:
+    """A colour key as a line of the page, which wraps where the column is narrow: a swatch of each
+    fill, named in words for those who do not see it, beside its share. By default the call graph's."""
     items = []
-    for name, (_bound, label, fill, _ink) in zip(FILLS, LEVELS):
+    for name, (_bound, label, fill, _ink) in zip(fills, levels):
         dashed = " dashed" if fill == "#ffffff" else ""
         items.append(f'<span class="level"><span class="swatch{dashed}" role="img" aria-label="{escape(_(name))}" '
                      f'style="background:{fill}"></span>{escape(_(label))}</span>')
-    return f'<p class="key"><b>{escape(_("share of CPU time"))}:</b> {" ".join(items)}</p>'
+    return f'<p class="key"><b>{escape(title or _("share of the samples"))}:</b> {" ".join(items)}</p>'
 
 
 def dot_available() -> bool:

@@ -31,6 +31,23 @@ def markdown(summaries: list[summ.Summary]) -> str:
             lines.append(f"| {_('elsewhere')}: {', '.join(name for name, _seconds in s.others)} | "
                          f"| {decimal(s.others_seconds)} | {percent(s.share(s.others_seconds))} | | |")
         lines += [""] + [" ".join(summ.account(s))] + [""]
+        if s.program == "sortshow":
+            lines += [f"### {_('{program}: what decides the time').format(program=s.program)}", "",
+                      " ".join(summ.finding(s)), ""]
+            if s.fit:
+                lines += ["| " + " | ".join([_("method"), _("comparisons"), _("mispredicted branches"),
+                                             _("measured"), _("the model's time")]) + " |",
+                          "|---|---:|---:|---:|---:|"]
+                for name in theory.SORTING_METHODS:
+                    predicted, row = s.prediction(name), s.row(name)
+                    if predicted is None:
+                        continue
+                    measured = (f"{decimal(row.self_seconds)} ± {decimal(row.seconds_uncertainty)}" if row.samples
+                                else summ.no_sample(s.sample_period))
+                    lines.append(f"| {name} | {theory.spaced(predicted.method.comparisons)} "
+                                 f"| {theory.spaced(predicted.method.mispredicted)} | {measured} "
+                                 f"| {summ.duration(predicted.seconds)} |")
+                lines.append("")
         if s.work:
             lines += [f"### {_('{program}: the work inside each method').format(program=s.program)}", "",
                       "| " + " | ".join([_("function"), _("work"), _("counted"), _("theory"),

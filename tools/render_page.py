@@ -7,14 +7,14 @@ method line by line, what an ordinary build would show, and gprof's own report
 with a guide to it."""
 
 from html import escape
-from math import sqrt
 
 import render_chart
 import render_graph
+import model
 import summary as summ
 import theory
 import work
-from i18n import _, decimal, language, percent
+from i18n import N_, _, decimal, language, percent
 
 CSS = """
 :root { color-scheme: light dark; --ink: #111; --paper: #fff; --muted: #333; --rule: #2f6db5; --code: #f2f2f2;
@@ -35,6 +35,7 @@ pre { background: var(--code); padding: 8px 14px; margin: 8px 0; }
 table { border-collapse: collapse; margin: 8px 0; font-size: 20px; }
 th, td { border: 1px solid var(--line); padding: 3px 10px; text-align: left; vertical-align: top; }
 td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+th.r { text-align: right; }
 .num, code { white-space: nowrap; }
 table.heat td { border: none; padding: 0 10px; line-height: 1.2; }
 table.heat code { white-space: pre; }
@@ -91,7 +92,7 @@ def table(head: list[str], rows: list[list[str]], numeric: set[int] = frozenset(
     """A table; where label is given, in a region that scrolls sideways if the column is too narrow."""
     attribute = f' id="{ident}"' if ident else ""
     out = [f"<table{attribute}>",
-           "<tr>" + "".join(f'<th class="n">{h}</th>' if i in numeric else f"<th>{h}</th>"
+           "<tr>" + "".join(f'<th class="r">{h}</th>' if i in numeric else f"<th>{h}</th>"
                             for i, h in enumerate(head)) + "</tr>"]
     for cells in rows:
         out.append("<tr>" + "".join(f'<td class="n">{c}</td>' if i in numeric else f"<td>{c}</td>"
@@ -108,7 +109,7 @@ def spread(seconds: float, samples: int) -> str:
     if not samples:
         return ""
     return num(_("± {seconds} (± {samples} samples)").format(seconds=summ.seconds(summ.uncertainty(seconds, samples)),
-                                                             samples=f"{sqrt(samples):.0f}"))
+                                                             samples=f"{summ.sample_uncertainty(samples):.0f}"))
 
 
 def time_account(s: summ.Summary) -> str:
@@ -128,7 +129,7 @@ def time_account(s: summ.Summary) -> str:
                      summ.seconds(s.others_seconds), spread(s.others_seconds, others),
                      percent(s.share(s.others_seconds)), ""])
     return (table([_("function"), _("calls"), _("samples"), _("self time"), _("sampling uncertainty"),
-                   escape(s.share_label), _("per unit")], rows, {1, 2, 3, 4, 5},
+                   escape(s.share_label), _("own time per call")], rows, {1, 2, 3, 4, 5},
                   _("{program}: the time account").format(program=s.program), f"{s.program}-times")
             + "\n" + "\n".join(f"<p>{escape(line)}</p>" for line in summ.account(s)))
 
@@ -193,8 +194,54 @@ def work_table(s: summ.Summary) -> str:
                      counted if w.agrees else f'<b class="changed">{counted}</b>', expected, escape(_(w.form)),
                      escape(w.per_unit)])
     return table([_("function"), _("work"), _("counted"), _("theory"), _("how the theory gets it"),
-                  _("own time per unit")], rows, {2, 3, 5},
+                  _("cost per unit")], rows, {2, 3, 5},
                  _("{program}: the work inside each method").format(program=s.program), f"{s.program}-work-table")
+
+
+def model_section(s: summ.Summary) -> str:
+    """What decides the sorting methods' time: the cost model's fit, each method's prediction beside its
+    measurement, and where the mispredictions were counted."""
+    if s.program != "sortshow":
+        return ""
+    title = f'<h3 id="{s.program}-model">{_("{program}: what decides the time").format(program=s.program)}</h3>'
+    if s.fit is None:
+        return title + f'<p class="note">{escape(summ.finding(s)[0])}</p>'
+    fit = s.fit
+    rows = []
+    for name in theory.SORTING_METHODS:
+        row, predicted = s.row(name), s.prediction(name)
+        if predicted is None:
+            continue
+        fitted = name in theory.QUADRATIC
+        rows.append([escape(name), num(theory.spaced(predicted.method.comparisons)),
+                     num(theory.spaced(predicted.method.mispredicted)), timed(row, s.sample_period),
+                     num(summ.duration(predicted.seconds)) + " " + num(_("± {seconds}").format(
+                         seconds=summ.duration(predicted.uncertainty))),
+                     (num(percent(predicted.deviation)) if row.samples else "")
+                     + ("" if not fitted else " " + (_("within") if predicted.holds else _("outside")))])
+    intro = _("A model of two costs, time = a · comparisons + b · mispredicted branches, fitted to the three "
+              "quadratic methods' sampled times, each weighed by its sampling's uncertainty: a = {a} ± {da} ns "
+              "a comparison, b = {b} ± {db} ns a mispredicted branch. A prediction holds where it lies within the "
+              "measured time's uncertainty or within {tolerance} of it, whichever is larger. Quicksort, too fast "
+              "to draw a sample, gets the model's time from its own counts.").format(
+        a=decimal(fit.per_comparison * 1e9, 2), da=decimal(fit.per_comparison_uncertainty * 1e9, 2),
+        b=decimal(fit.per_misprediction * 1e9, 1), db=decimal(fit.per_misprediction_uncertainty * 1e9, 1),
+        tolerance=percent(model.TOLERANCE))
+    simulated = s.run.simulated
+    counters = _("valgrind's branch simulator (<code>valgrind --tool=cachegrind --branch-sim=yes</code>) counted "
+                 "the mispredicted branches, {total} in the whole run, on the same program run once more.").format(
+        total=num(theory.spaced(simulated.total_mispredicted)))
+    if s.run.counter_mispredicted is not None:
+        counters += " " + _("The processor's own counters (<code>perf stat -e branch-misses:u</code>) counted "
+                            "{counted} in a run of it.").format(counted=num(theory.spaced(s.run.counter_mispredicted)))
+    elif s.run.counters_tried:
+        counters += " " + _("The processor's own counters could not be read here (perf says the event is not "
+                            "supported, as in most virtual machines): the simulator's figures stand alone.")
+    return (title + f"<p>{intro}</p>"
+            + table([_("method"), _("comparisons"), _("mispredicted branches"), _("measured"), _("the model's time"),
+                     _("off by")], rows, {1, 2, 3, 4, 5}, _("{program}: what decides the time").format(
+                         program=s.program), f"{s.program}-model-table")
+            + f"<p>{counters}</p>")
 
 
 def hottest(s: summ.Summary) -> str:
@@ -208,37 +255,87 @@ def hottest(s: summ.Summary) -> str:
 BRIEF_SHARE = 0.05
 
 
-def heat_map(name: str, lines: list[summ.HeatLine], brief: bool = False) -> str:
-    """A method's lines with how often each ran and its time, darker where more time went; brief: only
-    the lines that ran other than braces and those that took BRIEF_SHARE of the time, short enough for
-    a screen whatever the compiler counts."""
-    hottest_line = max((line.seconds for line in lines), default=0.0)
-    least = BRIEF_SHARE * sum(line.seconds for line in lines)
+# A heat map's own colour scale: the share of the method's sampled time on a line, light to dark in one hue
+# (oranges), so that it is not read as the call graph's share of all the samples. Only stated times (from
+# summ.MIN_LINE_SAMPLES samples) are coloured. Each text stands out from its fill by 7:1 at least (black
+# 14.7:1 and 9.1:1, white 7.3:1 and 12.7:1).
+HEAT_LEVELS = [  # (lower bound in %, label, fill, text)
+    (0.0, N_("under 5 %"), "#fdd0a2", "#000000"),
+    (5.0, N_("5 to 20 %"), "#fd8d3c", "#000000"),
+    (20.0, N_("20 to 50 %"), "#9a3403", "#ffffff"),
+    (50.0, N_("50 % and more"), "#5e1d02", "#ffffff"),
+]
+HEAT_FILLS = [N_("light orange"), N_("orange"), N_("brown"), N_("dark brown")]
+
+
+def line_time(line: summ.HeatLine, period: float) -> str:
+    """What a heat map says of a line's time: stated with its uncertainty only where the samples are enough."""
+    if line.never_ran:
+        if line.samples:
+            return _("never ran; {count} samples on code it shares").format(count=line.samples)
+        return _("never ran")
+    if not line.own_code:
+        if line.merged_into is not None:
+            return _("in line {line}").format(line=line.merged_into)
+        return _("merged by the optimiser")
+    if not line.samples:
+        return "" if line.count is None else _("no sample")
+    if line.samples < summ.MIN_LINE_SAMPLES:
+        text = summ.too_few(line.samples)
+    else:
+        text = num(summ.seconds(line.seconds)) + " " + num(_("± {seconds}").format(
+            seconds=decimal(summ.uncertainty(line.seconds, line.samples))))
+    if line.given_from:
+        text += " " + _("(with line {lines}'s bin)").format(lines=", ".join(map(str, line.given_from)))
+    return text
+
+
+def heat_map(name: str, lines: list[summ.HeatLine], period: float, brief: bool = False,
+             ident: str = "") -> str:
+    """A method's lines with how often each ran, its mispredicted branches where they were simulated, and its
+    time, darker where more of the method's time went; brief: only the lines that ran other than braces and
+    those with a stated time of BRIEF_SHARE of the method's, short enough for a screen whatever the compiler
+    counts."""
+    total = sum(line.seconds for line in lines)
+    least = BRIEF_SHARE * total
+    guesses = any(line.mispredicted is not None for line in lines)
     label = (_("{function}: what ran, and where the time went") if brief
              else _("{function}, line by line")).format(function=name)
-    out = [f'<table class="heat" aria-label="{escape(label)}">',
-           f'<tr><th class="n">{_("line")}</th><th class="n">{_("runs")}</th><th class="n">{_("time")}</th>'
-           f'<th>{_("source")}</th></tr>']
+    attribute = f' id="{ident}"' if ident else ""
+    out = [f'<table class="heat"{attribute} aria-label="{escape(label)}">',
+           f'<tr><th class="n">{_("line")}</th><th class="n">{_("runs")}</th>'
+           + (f'<th class="n">{_("mispredicted")}</th>' if guesses else "")
+           + f'<th class="n">{_("time")}</th><th>{_("source")}</th></tr>']
     for line in lines:
-        if brief and not (line.count and line.text.strip(" {}")) and not (line.seconds and line.seconds >= least):
+        stated = line.samples >= summ.MIN_LINE_SAMPLES and not line.never_ran
+        if brief and not (line.count and line.text.strip(" {}")) and not (stated and line.seconds >= least):
             continue
         style = ""
-        if line.seconds:
-            *_level, fill, ink = [entry for entry in render_graph.LEVELS[1:]
-                                  if 100 * line.seconds / hottest_line >= entry[0]][-1]
+        if stated and total:
+            *_level, fill, ink = [entry for entry in HEAT_LEVELS if 100 * line.seconds / total >= entry[0]][-1]
             style = f' style="background:{fill};color:{ink}"'
-        count = "" if line.count is None else theory.spaced(line.count)
-        time = summ.seconds(line.seconds) if line.seconds else ""
+        count = "—" if line.count is None else theory.spaced(line.count)
+        guessed = "" if not line.mispredicted else theory.spaced(line.mispredicted)
         out.append(f'<tr{style}><td class="n">{line.number}</td><td class="n">{count}</td>'
-                   f'<td class="n">{time}</td><td><code>{escape(line.text)}</code></td></tr>')
+                   + (f'<td class="n">{guessed}</td>' if guesses else "")
+                   + f'<td class="n">{line_time(line, period)}</td><td><code>{escape(line.text)}</code></td></tr>')
     out.append("</table>")
-    return scroll("\n".join(out), label)
+    key = render_graph.key_html(_("share of the method's sampled time"), HEAT_LEVELS, HEAT_FILLS)
+    return scroll("\n".join(out), label) + key
 
 
-def heat_note() -> str:
-    return _("Each line as written: how often it ran, and the time that gprof's profile by line "
-             "(<code>gprof -l</code>) puts on it, darker where more time went. The optimised code mixes "
-             "neighbouring lines, so a sample may land on the line next to the one that ran.")
+def heat_note(s: summ.Summary) -> str:
+    note = _("Each line as written: how often it ran, counted in a build without optimisation where every line "
+             "keeps code of its own (— : no code at all), and the time that gprof's profile by line "
+             "(<code>gprof -l</code>) of the profiled, optimised build puts on it, with its uncertainty; from "
+             "fewer than {least} samples a line's time is too uncertain to state. The optimised code mixes "
+             "neighbouring lines: \"in line N\" marks a line that ran but whose code the optimiser merged into "
+             "line N's, \"merged by the optimiser\" one whose code it merged with others'. A histogram bin holds a few bytes of code: samples that fell in a bin shared with a line "
+             "that never ran are given to the line that ran beside it in the code, and the heat map says so.").format(
+        least=summ.MIN_LINE_SAMPLES)
+    if s.run.simulated is not None:
+        note += " " + _("\"mispredicted\": the wrong guesses of valgrind's branch simulator on the line.")
+    return note
 
 
 def guide(s: summ.Summary) -> str:
@@ -278,6 +375,22 @@ def guide(s: summ.Summary) -> str:
 <pre>gprof -b -p {symbols} {s.program} gmon.out</pre>"""
 
 
+def timed(row: summ.Row, period: float) -> str:
+    """A sampled time with its uncertainty, or no sample."""
+    if not row.samples:
+        return escape(summ.no_sample(period))
+    return num(summ.seconds(row.self_seconds)) + " " + num(_("± {seconds}").format(
+        seconds=decimal(row.seconds_uncertainty)))
+
+
+def fillings() -> str:
+    """What sortshow's methods sort, stated truly."""
+    counts = work.filling_inversions()
+    return _("{size} numbers from one generator, values 0 to {highest} (<code>rand() / 1000</code>), many "
+             "repeated; a fresh filling for each method, with {inversions} pairs out of order.").format(size=num(theory.spaced(work.SIZE)), highest=work.HIGHEST,
+                              inversions=", ".join(num(theory.spaced(c)) for c in counts))
+
+
 def lesson(summaries: list[summ.Summary]) -> str:
     """What the demonstration found, in figures: the first screen."""
     parts = ['<section id="lesson" aria-labelledby="lesson-title">',
@@ -288,33 +401,36 @@ def lesson(summaries: list[summ.Summary]) -> str:
             rows = []
             for name in theory.SORTING_METHODS:
                 row = s.row(name)
-                comparisons = counted.get((name, work.COMPARISONS), row.expected.work if row.expected.unit ==
-                                          "comparison" else None)
+                comparisons = s.comparisons(name)
                 exchanges = counted.get((name, work.EXCHANGES))
-                rows.append([f'<a href="#sortshow-work">{name}</a>', seconds(row, s.sample_period),
-                             percent(row.share), "" if comparisons is None else theory.spaced(comparisons),
-                             "" if exchanges is None else theory.spaced(exchanges)])
-            parts.append("<div><p>" + _("<b>sortshow</b>: the same 20 000 numbers, four methods:") + "</p>"
-                         + table([_("method"), _("time"), _("of CPU"), _("comparisons"), _("exchanges")], rows,
-                                 {1, 2, 3, 4})
-                         + f"<p>{_('The time follows the exchanges, not the comparisons.')}</p></div>")
+                guesses = s.mispredicted(name)
+                predicted = s.prediction(name)
+                rows.append([f'<a href="#sortshow-{name}">{name}</a>', timed(row, s.sample_period),
+                             "" if comparisons is None else theory.spaced(comparisons),
+                             "" if exchanges is None else theory.spaced(exchanges),
+                             "" if guesses is None else theory.spaced(guesses),
+                             "" if predicted is None else num(summ.duration(predicted.seconds))])
+            parts.append("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each method, "
+                                        "four ways:").format(size=num(theory.spaced(work.SIZE))) + "</p>"
+                         + table([_("method"), _("time"), _("comparisons"), _("exchanges"),
+                                  _("mispredicted branches"), _("predicted")], rows, {1, 2, 3, 4, 5})
+                         + "<p>" + " ".join(escape(line) for line in summ.finding(s)) + "</p></div>")
         else:
             recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")
-            hook = s.hook
-            if hook.samples:
-                cost = _("Counting them cost {hook} of the run's {run} ({share}): the counting hook ran on each "
-                         "call. The recursion's own code took {own}.").format(
-                    hook=num(summ.seconds(hook.seconds)), run=num(summ.seconds(s.run_seconds)),
-                    share=num(percent(hook.share)), own=num(summ.seconds(recursion.self_seconds)))
+            marginal = s.marginal
+            if marginal and marginal.measurable:
+                cost = _("Counting the calls takes most of the run: without the counting hook the program takes {without}, "
+                         "not {with_hook}.").format(without=num(summ.seconds(marginal.without)),
+                                                    with_hook=num(summ.seconds(marginal.with_hook)))
             else:
                 cost = _("The run took {run}.").format(run=num(summ.seconds(s.run_seconds)))
             parts.append("<div><p>" + _("<b>seqshow</b>: F(40) = {value}, twice.").format(
-                             value=num(theory.spaced(theory.fibonacci(40)))) + "</p><p>"
+                             value=num(theory.spaced(theory.fibonacci(40)))) + " "
                          + _("By recursion: <b>{calls} calls</b>. By iteration: <b>{one} call</b>, {additions} "
                              "additions.").format(calls=num(theory.spaced(recursion.total_calls)),
                                                   one=num(theory.spaced(iteration.total_calls)),
                                                   additions=num(str(theory.VSTUP - 1)))
-                         + f"</p><p>{cost}</p></div>")
+                         + f" {cost}</p></div>")
     agree = not any(s.mismatches for s in summaries)
     parts.append(f'<p class="verdict">{_("Every call count and every counted piece of work agrees with the theory.")}'
                  "</p>" if agree else
@@ -350,7 +466,7 @@ def program_section(s: summ.Summary, graph: str | None) -> str:
         name = hottest(s)
         work_title = _("{program}: inside <code>{function}</code>, what ran and where the time went").format(
             program=p, function=escape(name))
-        work_html = heat_map(name, s.heat[name], brief=True)
+        work_html = heat_map(name, s.heat[name], s.sample_period, brief=True)
     else:
         work_title = _("{program}: the work inside the methods").format(program=p)
         work_html = ('<p class="note">' + _("Not counted here: the counting build or the reader of its line counts "
@@ -405,17 +521,19 @@ def details_section(s: summ.Summary, ordinary: summ.Summary | None) -> str:
     """Everything else about one program, once."""
     p = s.program
     heat = "".join("<p>" + _("<code>{function}</code>, line by line:").format(function=escape(name)) + "</p>"
-                   + heat_map(name, s.heat[name]) for name in s.heat)
+                   + heat_map(name, s.heat[name], s.sample_period, ident=f"{p}-{name}") for name in s.heat)
     lines = (f'<h3 id="{p}-lines">{_("{program}: each method, line by line").format(program=p)}</h3>'
-             f"<p>{heat_note()}</p>{heat}" if heat else "")
+             f"<p>{heat_note(s)}</p>{heat}" if heat else "")
     return f"""<section id="{p}-details" class="details" aria-labelledby="{p}-details-title">
 <h2 id="{p}-details-title">{_("{program} in detail").format(program=p)}</h2>
+{f'<p id="{p}-data">{fillings()}</p>' if p == "sortshow" else ""}
 <h3 id="{p}-printed">{_("{program}: what it printed").format(program=p)}</h3>
 {transcript(s)}
 <h3 id="{p}-account">{_("{program}: the time account").format(program=p)}</h3>
 {time_account(s)}
 {f'<h3 id="{p}-work-details">{_("{program}: the work inside each method").format(program=p)}</h3>{work_table(s)}'
  if s.work else ''}
+{model_section(s)}
 {lines}
 <h3 id="{p}-ordinary">{_("{program}: what an ordinary build would show").format(program=p)}</h3>
 {ordinary_section(s, ordinary)}
@@ -438,8 +556,8 @@ def page(summaries: list[summ.Summary], ordinary: dict[str, summ.Summary], graph
     nav += [f'<a href="#{summaries[0].program}-details">{_("details")}</a>']
     programs = "\n".join(program_section(s, graphs.get(s.program)) for s in summaries)
     details = "\n".join(details_section(s, ordinary.get(s.program)) for s in summaries)
-    intro = _("Two programs, each run once with execution profiling, read with gprof and set beside what the "
-              "algorithms fix in advance. Build: {build}.").format(build=escape(build))
+    intro = _("Each program run once with execution profiling, read with gprof, beside what the algorithms fix "
+              "in advance. Build: {build}. ±: two standard deviations, about 95 %.").format(build=escape(build))
     return f"""<!DOCTYPE html>
 <html lang="{language()}">
 <head>

@@ -7,8 +7,11 @@ hook, which gprof shows only where it is named (OUT/PROGRAM.hook.txt), and sets 
 work that the algorithms fix in advance: the summary (OUT/summary.md, also
 printed), a chart (OUT/summary.svg) and the page (OUT/index.html). Where the
 same sources built the ordinary way are given, they run too and the page shows
-what their profiles count. A call count of this project's build that disagrees
-with the theory is reported and makes the exit status 1.
+what their profiles count; built without the counting hook, they run to show
+what the hook costs. sortshow runs once more under valgrind's branch simulator,
+beside the timed runs on another processor, for the mispredicted branches of
+each method. A call count of this project's build that disagrees with the
+theory is reported and makes the exit status 1.
 """
 
 import argparse
@@ -17,8 +20,11 @@ import shutil
 import subprocess
 import sys
 import time
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+import addresses
+import branches
 import gmonfile
 import gprofread
 import i18n
@@ -30,17 +36,45 @@ import summary as summ
 from i18n import _
 
 
-try:
-    import resource
-except ImportError:  # Windows: no resource usage of child processes
-    resource = None
-
-
-def _cpu_seconds() -> float | None:
-    if resource is None:
+def _processor_time() -> tuple[float, float] | None:
+    """The whole machine's busy and steal time so far, in seconds, from /proc/stat's first line; None where
+    the system has no /proc/stat."""
+    try:
+        fields = [int(v) for v in Path("/proc/stat").read_text().split("\n", 1)[0].split()[1:9]]
+    except (OSError, ValueError):
         return None
-    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return usage.ru_utime + usage.ru_stime
+    user, nice, system, _idle, _iowait, irq, softirq, steal = fields + [0] * (8 - len(fields))
+    tick = os.sysconf("SC_CLK_TCK")
+    return (user + nice + system + irq + softirq) / tick, steal / tick
+
+
+def execute(program: Path, folder: Path, echo: bool = False) -> tuple[bytes, float, float | None,
+                                                                       summ.Machine | None]:
+    """One run of a program in a folder, with no input: its output (shown as it arrives, with echo), its wall
+    time, its own CPU time (user and system, of this child alone, where the system tells it) and what the rest
+    of the machine did meanwhile."""
+    machine, start = _processor_time(), time.monotonic()
+    transcript, cpu = b"", None
+    with subprocess.Popen([str(program.resolve())], cwd=folder, stdin=subprocess.DEVNULL,
+                          stdout=subprocess.PIPE) as child:
+        while chunk := os.read(child.stdout.fileno(), 4096):
+            transcript += chunk
+            if echo:
+                sys.stdout.write(chunk.decode(errors="replace"))
+                sys.stdout.flush()
+        if hasattr(os, "wait4"):  # this child's own resource usage, whatever else runs beside it
+            _pid, status, usage = os.wait4(child.pid, 0)
+            child.returncode = os.waitstatus_to_exitcode(status)
+            cpu = usage.ru_utime + usage.ru_stime
+    wall = time.monotonic() - start
+    if child.returncode != 0:
+        raise subprocess.CalledProcessError(child.returncode, str(program))
+    after = _processor_time()
+    if machine and after and cpu is not None:
+        machine = summ.Machine(os.cpu_count() or 1, max(0.0, after[0] - machine[0] - cpu), after[1] - machine[1])
+    else:
+        machine = None
+    return transcript, wall, cpu, machine
 
 
 def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -> summ.Run:
@@ -49,19 +83,7 @@ def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -
     folder.mkdir(parents=True, exist_ok=True)
     (folder / "gmon.out").unlink(missing_ok=True)
     print(f"== Starting {program.name} in {folder}", flush=True)
-    cpu, start = _cpu_seconds(), time.monotonic()
-    transcript = b""
-    with subprocess.Popen([str(program.resolve())], cwd=folder, stdin=subprocess.DEVNULL,
-                          stdout=subprocess.PIPE) as child:
-        while chunk := os.read(child.stdout.fileno(), 4096):
-            transcript += chunk
-            if echo:
-                sys.stdout.write(chunk.decode(errors="replace"))
-                sys.stdout.flush()
-    wall = time.monotonic() - start
-    cpu = None if cpu is None else _cpu_seconds() - cpu
-    if child.returncode != 0:
-        raise subprocess.CalledProcessError(child.returncode, str(program))
+    transcript, wall, cpu, machine = execute(program, folder, echo)
     profile = folder / "gmon.out"
     if not profile.is_file():
         raise SystemExit(f"{program.name} left no gmon.out in {folder}")
@@ -80,18 +102,37 @@ def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -
                               check=True, capture_output=True, text=True).stdout
 
     return summ.Run(name, transcript.decode(errors="replace"), wall, cpu, read(["-b"]), note,
-                    read(gprofread.hook_options()), read(["-b", "-l", "-p"]))
+                    read(gprofread.hook_options()), read(["-b", "-l", "-p"]), machine=machine)
 
 
-def count(program: Path, counts: Path, folder: Path, reader: list[str]) -> str:
+def cpu_time(program: Path, folder: Path) -> float | None:
+    """The CPU time of one run of a program, in a fresh folder of its own."""
+    folder.mkdir(parents=True, exist_ok=True)
+    return execute(program, folder)[2]
+
+
+def where(objdump: str | None, program: Path) -> tuple[addresses.LineTable | None, dict[str, str]]:
+    """The program's line table and its functions' order, where objdump can read them; else none, and the heat
+    maps mark shared bins instead of giving their samples away."""
+    if not (objdump and shutil.which(objdump)):
+        return None, {}
+    try:
+        return addresses.read(objdump, str(program.resolve()))
+    except subprocess.CalledProcessError:
+        print(f"{objdump} could not read {program.name}'s line table", file=sys.stderr)
+        return None, {}
+
+
+def count(program: Path, counts: Path, folder: Path, reader: list[str], say: bool = True) -> str:
     """One run of the counting build in a fresh folder, and the line counts that it
     leaves beside its object file, as the reader prints them."""
     folder.mkdir(parents=True, exist_ok=True)
     counts.with_suffix(".gcda").unlink(missing_ok=True)  # the counts of an earlier run would add up
-    print(f"== Counting with {program.name} in {folder}", flush=True)
+    if say:
+        print(f"== Counting with {program.name} in {folder}", flush=True)
     subprocess.run([str(program.resolve())], cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                    check=True)
-    return subprocess.run(reader + ["-t", str(counts.resolve())], cwd=folder, check=True, capture_output=True,
+    return subprocess.run(reader + ["-t", "-a", str(counts.resolve())], cwd=folder, check=True, capture_output=True,
                           text=True).stdout
 
 
@@ -109,6 +150,13 @@ def main(argv=None):
     parser.add_argument("--line-counter", action="append", default=[],
                         help="the reader of the counts, word by word: gcov, or llvm-cov then gcov")
     parser.add_argument("--line-counter-package", default="gcc", help="the Debian package that has the reader")
+    parser.add_argument("--unhooked", nargs=2, type=Path, metavar=("SORTSHOW", "SEQSHOW"),
+                        help="the same programs built without the counting hook, for what the hook costs")
+    parser.add_argument("--valgrind", help="valgrind, whose branch simulator counts the mispredicted branches")
+    parser.add_argument("--valgrind-package", default="valgrind", help="the Debian package that has valgrind")
+    parser.add_argument("--perf",
+                        help="perf, to read the processor's own count of mispredicted branches where it can")
+    parser.add_argument("--objdump", help="objdump, to read the profiled programs' line tables and symbols")
     parser.add_argument("--lang", choices=i18n.LANGUAGES,
                         help="the language of the page and the summary; by default the locale's: Czech where "
                              "LC_ALL, LC_MESSAGES or LANG is cs_*, English otherwise")
@@ -122,25 +170,59 @@ def main(argv=None):
     if not i18n.use(language, args.locale_dir):
         print(f"No catalogue for the language {language} in {args.locale_dir}: the report is in English. "
               "It is compiled by the build with msgfmt: sudo apt-get install gettext", file=sys.stderr)
+    # Beside the timed runs, on another processor: the branch simulator, the processor's counters and the
+    # counting build, whose times are not measured. Each child's CPU time is its own (execute).
+    lane = ThreadPoolExecutor(max_workers=1)
+    simulated = counters = None
+    if args.valgrind and shutil.which(args.valgrind):
+        simulated = lane.submit(branches.simulate, args.valgrind, args.sortshow, out / "branches" / "sortshow")
+    if args.perf:
+        counters = lane.submit(branches.count, args.perf, args.sortshow, out / "counters" / "sortshow")
+    counting = {}
+    counter_found = args.counting and args.line_counter and shutil.which(args.line_counter[0])
+    if counter_found:
+        for name, program, counts in zip(("sortshow", "seqshow"), args.counting, args.counts):
+            counting[name] = lane.submit(count, program, counts, out / "counting" / name, args.line_counter, False)
     runs = [run(path, out / name, args.gprof, name) for name, path in (("sortshow", args.sortshow),
                                                                       ("seqshow", args.seqshow))]
-    if args.counting and args.line_counter and shutil.which(args.line_counter[0]):
-        for r, program, counts in zip(runs, args.counting, args.counts):
-            r.counts = count(program, counts, out / "counting" / r.program, args.line_counter)
-    elif args.counting:
-        print(f"\nThe work inside the methods needs the line counts' reader: sudo apt-get install "
-              f"{args.line_counter_package}", file=sys.stderr)
-    summaries = [summ.summarise(r) for r in runs]
-    for s in summaries:
-        (out / f"{s.program}.gprof.txt").write_text(s.run.report)
-        (out / f"{s.program}.hook.txt").write_text(s.run.hook_report)
+    if args.unhooked:
+        print("\n== The same programs without the counting hook, for what it costs", flush=True)
+        for r, program in zip(runs, args.unhooked):
+            r.unhooked_cpu_seconds = cpu_time(program, out / "unhooked" / r.program)
+    for r, program in zip(runs, (args.sortshow, args.seqshow)):
+        r.line_table, r.next_functions = where(args.objdump, program)
     ordinary = {}
     if args.ordinary:
         print("\n== The same sources built the ordinary way (-O2 -pg), for comparison", flush=True)
         for name, path in zip(("sortshow", "seqshow"), args.ordinary):
-            ordinary[name] = summ.summarise(run(path, out / "ordinary" / name, args.gprof, name, echo=False),
-                                            judge=False)
+            ordinary_run = run(path, out / "ordinary" / name, args.gprof, name, echo=False)
+            ordinary_run.next_functions = where(args.objdump, path)[1]
+            ordinary[name] = summ.summarise(ordinary_run, judge=False)
             (out / f"{name}-ordinary.gprof.txt").write_text(ordinary[name].run.report)
+    if simulated or counting:
+        print("\n== Waiting for the branch simulator and the counting build", flush=True)
+    for r in runs:
+        if r.program in counting:
+            r.counts = counting[r.program].result()
+    if args.counting and not counter_found:
+        print(f"\nThe work inside the methods needs the line counts' reader: sudo apt-get install "
+              f"{args.line_counter_package}", file=sys.stderr)
+    if simulated:
+        try:
+            runs[0].simulated = simulated.result()
+        except (subprocess.CalledProcessError, ValueError) as failure:
+            print(f"\nThe branch simulator failed ({failure}): the page has no mispredicted branches",
+                  file=sys.stderr)
+    else:
+        print(f"\nThe mispredicted branches need valgrind's branch simulator: sudo apt-get install "
+              f"{args.valgrind_package}", file=sys.stderr)
+    if counters:
+        runs[0].counter_mispredicted, runs[0].counters_tried = counters.result(), True
+    lane.shutdown()
+    summaries = [summ.summarise(r) for r in runs]
+    for s in summaries:
+        (out / f"{s.program}.gprof.txt").write_text(s.run.report)
+        (out / f"{s.program}.hook.txt").write_text(s.run.hook_report)
     if render_graph.dot_available():
         graphs = {s.program: render_graph.graph_svg(s) for s in summaries}
     else:

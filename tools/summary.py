@@ -5,8 +5,11 @@ demo (markdown, chart, call graph, page) draws on a Summary."""
 from dataclasses import dataclass, field
 from math import sqrt
 
+import addresses
+import branches
 import gprofread
 import linecounts
+import model
 import theory
 import work
 from i18n import _, decimal, percent, plain
@@ -16,10 +19,17 @@ from i18n import _, decimal, percent, plain
 # add up to it (a build that runs the hook outside the profiled text).
 HOOK_NS_PER_CALL_MAX = 50.0
 
-# A time from n samples is uncertain by about the square root of n. Below 25
-# samples that is more than a fifth of it: a figure per call or per comparison
-# from so few is noise shown as precision, and the report says so instead.
+# The one statistics convention of the report: a time from n samples varies by
+# the square root of n samples (one standard deviation), and every uncertainty
+# it states is two of them, about 95 % confidence. Below 25 samples that is
+# more than two fifths of the time: a figure per call from so few is noise
+# shown as precision, and the report says so instead.
 MIN_SAMPLES = 25
+DEVIATIONS = 2
+
+# A time on a source line is stated only where it is larger than its
+# uncertainty, 2·sqrt(n) samples: from 5 samples on. Fewer are "too few".
+MIN_LINE_SAMPLES = 5
 
 # Time spread over a run draws samples like a Poisson process: a function that
 # took three sampling periods in all draws none with a chance of e^-3, about
@@ -30,6 +40,14 @@ NO_SAMPLE_PERIODS = 3
 def seconds(value: float) -> str:
     """Seconds as the report prints them: 0.47 s."""
     return f"{decimal(value)} s"
+
+
+def duration(value: float) -> str:
+    """A time that may be far below a sampling period: 0.49 s, or 0.53 ms."""
+    if value >= 0.01:
+        return seconds(value)
+    milliseconds = value * 1e3
+    return f"{decimal(milliseconds, 2 if milliseconds < 1 else 1 if milliseconds < 10 else 0)} ms"
 
 
 def no_sample(period: float) -> str:
@@ -44,12 +62,26 @@ def ns(seconds: float, count: int) -> str:
 
 
 def uncertainty(seconds: float, samples: int) -> float:
-    """A time from n samples is uncertain by about the square root of n samples."""
-    return sqrt(samples) * seconds / samples if samples else 0.0
+    """The uncertainty of a time from n samples: two standard deviations, 2·sqrt(n) samples."""
+    return DEVIATIONS * sqrt(samples) * seconds / samples if samples else 0.0
+
+
+def sample_uncertainty(samples: int) -> float:
+    """The same in samples."""
+    return DEVIATIONS * sqrt(samples)
 
 
 def too_few(samples: int) -> str:
     return _("too few samples ({samples})").format(samples=samples)
+
+
+@dataclass
+class Machine:
+    """What the rest of the machine did while a run went on, from /proc/stat: the processor time that other
+    work took, and that the hypervisor took from this virtual machine (steal time)."""
+    processors: int
+    others_seconds: float
+    steal_seconds: float
 
 
 @dataclass
@@ -63,6 +95,13 @@ class Run:
     hook_report: str = ""  # gprof's flat profile of the counting hook's symbols, named (gprofread.hook_options)
     line_report: str = ""  # gprof's flat profile by source line (gprof -b -l -p)
     counts: str = ""  # the counting build's line counts, as gcov -t prints them; "" where not counted
+    machine: Machine | None = None  # where /proc/stat tells it
+    unhooked_cpu_seconds: float | None = None  # the same program built without the counting hook, where run
+    simulated: branches.Simulated | None = None  # the branch simulator's counts, where valgrind ran it
+    counter_mispredicted: int | None = None  # the processor's own count of the run, where perf could read it
+    counters_tried: bool = False  # whether perf was asked at all
+    line_table: addresses.LineTable | None = None  # the profiled program's, where objdump read it
+    next_functions: dict[str, str] = field(default_factory=dict)  # each function's neighbour in memory
 
     @property
     def seconds(self) -> float:
@@ -72,13 +111,14 @@ class Run:
 
 @dataclass
 class Work:
-    """One kind of work inside a function: counted in the counting build, beside the theory."""
+    """One kind of work inside a function: counted in the counting build (or by the branch simulator), beside
+    the theory."""
     function: str
     unit: str  # work.COMPARISONS, work.EXCHANGES, ...
     counted: int
     expected: int | None  # None where no theory fixes it
     form: str  # how the theory gets it
-    per_unit: str  # the function's own time per unit, where the samples are enough
+    per_unit: str  # what one unit costs, where the cost model fixes it
 
     @property
     def agrees(self) -> bool:
@@ -92,6 +132,15 @@ class HeatLine:
     text: str
     count: int | None  # None where the line has no code of its own
     seconds: float
+    samples: int = 0
+    merged_into: int | None = None  # the line whose code the profiled build merged this one's into, where known
+    own_code: bool = True  # whether the profiled build has code of this line's own (known where its table was read)
+    given_from: tuple[int, ...] = ()  # never-run lines whose bins' samples were given to this one
+    mispredicted: int | None = None  # the branch simulator's count on this line, where it ran
+
+    @property
+    def never_ran(self) -> bool:
+        return self.count == 0
 
 
 @dataclass
@@ -118,15 +167,15 @@ class Row:
 
     @property
     def per_unit(self) -> str:
-        """The function's own time per unit of the work that the theory fixes."""
+        """The own time per call of a function whose one unit of work is its calls (the recursion): the whole
+        time divided by the one count that makes it. A sorting method's cost per comparison or per mispredicted
+        branch comes from the cost model instead, never from dividing its whole time by each count in turn."""
         e = self.expected
-        if not (e.work and e.unit in ("comparison", "call")):
+        if not (e.work and e.unit == "call" and not e.sorting):
             return ""
         if not self.enough_samples:
             return too_few(self.samples)
-        if e.unit == "call":
-            return _("own time {ns} ns per call").format(ns=ns(self.self_seconds, e.work))
-        return _("{ns} ns per comparison").format(ns=ns(self.self_seconds, e.work))
+        return _("own time {ns} ns per call").format(ns=ns(self.self_seconds, e.work))
 
 
 @dataclass
@@ -136,8 +185,8 @@ class Hook:
     symbols: list[str]  # its symbols that drew samples
     seconds: float
     samples: int
-    calls: int  # the counted calls of the program's functions: the hook ran on each
-    share: float  # of the run's CPU time
+    calls: int  # the calls of the program's functions, main's own included: the hook ran on each
+    share: float  # of the samples
 
     @property
     def name(self) -> str:
@@ -151,11 +200,40 @@ class Hook:
 
     @property
     def per_call(self) -> str:
+        """The samples that the profile puts on the hook, per run of it: what it is charged with."""
         if not self.samples:
             return ""
         if self.samples < MIN_SAMPLES:
             return too_few(self.samples)
         return _("{ns} ns per call").format(ns=ns(self.seconds, self.calls))
+
+
+# The marginal cost of the hook is stated where the CPU time with it exceeds the
+# time without it by more than this share: the same machine code placed at
+# other addresses alone runs up to several per cent faster or slower (sortshow's
+# quadratic loops: 7 % here, in either direction, bench/bench.py), so a smaller
+# difference, or one the wrong way, is no measure of the hook.
+MARGINAL_LEAST = 0.10
+
+
+@dataclass
+class Marginal:
+    """What the counting hook adds to the run: the CPU time with it less the time of the same build without it."""
+    with_hook: float
+    without: float
+    calls: int
+
+    @property
+    def seconds(self) -> float:
+        return self.with_hook - self.without
+
+    @property
+    def measurable(self) -> bool:
+        return self.seconds > MARGINAL_LEAST * self.without and self.seconds >= 0.05
+
+    @property
+    def ns_per_call(self) -> float:
+        return self.seconds / self.calls * 1e9 if self.calls else 0.0
 
 
 @dataclass
@@ -170,6 +248,7 @@ class Summary:
     mismatches: list[str] = field(default_factory=list)
     work: list[Work] = field(default_factory=list)  # empty where the run was not counted
     heat: dict[str, list[HeatLine]] = field(default_factory=dict)  # each method's source lines
+    fit: model.Fit | None = None  # the sorting methods' cost model, where the mispredictions were simulated
 
     @property
     def program(self) -> str:
@@ -181,7 +260,8 @@ class Summary:
 
     @property
     def counted_calls(self) -> int:
-        return sum(row.total_calls for row in self.rows)
+        """The calls of the program's functions: those of the theory, and main's one."""
+        return sum(row.total_calls for row in self.rows) + 1
 
     @property
     def run_seconds(self) -> float:
@@ -189,7 +269,7 @@ class Summary:
 
     @property
     def share_label(self) -> str:
-        return _("share of the run's time") if self.run.cpu_seconds is None else _("share of CPU time")
+        return _("share of the samples")
 
     @property
     def others_seconds(self) -> float:
@@ -204,7 +284,7 @@ class Summary:
     @property
     def uncertainty_seconds(self) -> float:
         """Two standard deviations of the sampled time."""
-        return 2 * sqrt(max(self.samples, 1)) * self.sample_period
+        return sample_uncertainty(max(self.samples, 1)) * self.sample_period
 
     @property
     def hook_ns_per_call(self) -> float | None:
@@ -225,11 +305,39 @@ class Summary:
         return seconds if self.hook.samples else self.hook_unseen or no_sample(self.sample_period)
 
     def share(self, seconds: float) -> float:
-        """seconds as a share of the run's CPU time (of its wall time where the CPU time is not known)."""
-        return seconds / self.run_seconds if self.run_seconds > 0 else 0.0
+        """seconds as a share of all that the profile sampled: the shares add up to 100 %."""
+        return seconds / self.sampled_seconds if self.sampled_seconds > 0 else 0.0
 
     def row(self, name: str) -> Row | None:
         return next((row for row in self.rows if row.name == name), None)
+
+    @property
+    def marginal(self) -> Marginal | None:
+        """What the hook adds to the CPU time, where the same build without it ran too."""
+        if self.run.cpu_seconds is None or self.run.unhooked_cpu_seconds is None:
+            return None
+        return Marginal(self.run.cpu_seconds, self.run.unhooked_cpu_seconds, self.counted_calls)
+
+    def mispredicted(self, name: str) -> int | None:
+        """The branch simulator's mispredictions in a function, where it ran."""
+        return None if self.run.simulated is None else self.run.simulated.mispredicted.get(name, 0)
+
+    def comparisons(self, name: str) -> int | None:
+        """A sorting method's comparisons: counted where the counting build ran, else the theory's where it
+        fixes them."""
+        counted = next((w.counted for w in self.work if w.function == name and w.unit == work.COMPARISONS), None)
+        if counted is not None:
+            return counted
+        row = self.row(name)
+        return row.expected.work if row and row.expected.unit == "comparison" else None
+
+    def prediction(self, name: str) -> model.Prediction | None:
+        """The cost model's time for a sorting method, beside its measured time."""
+        row, comparisons, mispredicted = self.row(name), self.comparisons(name), self.mispredicted(name)
+        if self.fit is None or row is None or comparisons is None or mispredicted is None:
+            return None
+        return self.fit.prediction(model.Method(name, comparisons, mispredicted, row.self_seconds, row.samples,
+                                                self.sample_period))
 
 
 def summarise(run: Run, judge: bool = True) -> Summary:
@@ -242,8 +350,8 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     graph = gprofread.call_graph(run.report)
     period = gprofread.sample_period(run.report)
     expected = theory.PROGRAMS[run.program]()
-    whole = run.seconds
-    share = (lambda seconds: seconds / whole) if whole > 0 else (lambda seconds: 0.0)
+    sampled = sum(entry.self_seconds for entry in flat.values())
+    share = (lambda seconds: seconds / sampled) if sampled > 0 else (lambda seconds: 0.0)
     rows = []
     for e in expected:
         entry, counted = flat.get(e.name), graph.get(e.name)
@@ -255,9 +363,9 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     names = {e.name for e in expected} | {"main"}
     hooked = [entry for name, entry in flat.items() if name in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
     hook_seconds = sum(entry.self_seconds for entry in hooked)
+    # main carries the hook like every function of the program: it ran once more than the theory's calls
     hook = Hook([entry.name for entry in hooked], hook_seconds, round(hook_seconds / period),
-                sum(row.total_calls for row in rows), share(hook_seconds))
-    sampled = sum(entry.self_seconds for entry in flat.values())
+                sum(row.total_calls for row in rows) + 1, share(hook_seconds))
     own = sum(entry.self_seconds for name, entry in flat.items() if name in names)
     others = [(name, entry.self_seconds) for name, entry in flat.items()
               if name not in names and name not in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
@@ -266,6 +374,8 @@ def summarise(run: Run, judge: bool = True) -> Summary:
         lines = linecounts.line_counts(run.counts)
         summary.work = counted_work(summary, lines)
         summary.heat = heat_maps(summary, lines)
+    summary.fit = cost_model(summary)
+    summary.work += mispredicted_work(summary)
     if judge:
         summary.mismatches = mismatches(summary, graph) + [
             _("{function}: {counted} {unit} counted, the theory {expected}").format(
@@ -275,7 +385,8 @@ def summarise(run: Run, judge: bool = True) -> Summary:
 
 
 def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
-    """The counted work of each function beside what the theory fixes, with the time per unit."""
+    """The counted work of each function beside what the theory fixes. The own time per call of the
+    recursion, whose one count is its calls; the sorting methods' costs per unit come from the model."""
     counted = linecounts.counted_work(lines, s.program)
     expected = work.PROGRAMS[s.program]()
     result = []
@@ -284,19 +395,86 @@ def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
         for unit, value in units.items():
             theory_value = expected.get(name, {}).get(unit)
             per_unit = ""
-            if row and value and unit in (work.COMPARISONS, work.EXCHANGES, work.CALLS):
+            if row and value and unit == work.CALLS and not row.expected.sorting:
                 per_unit = f"{ns(row.self_seconds, value)} ns" if row.enough_samples else too_few(row.samples)
             result.append(Work(name, unit, value, theory_value, work.FORMS[name][unit], per_unit))
     return result
 
 
+def model_cost(seconds: float, uncertainty: float) -> str:
+    """A cost per unit that the model fitted, with its uncertainty."""
+    return _("{ns} ± {uncertainty} ns (model)").format(ns=decimal(seconds * 1e9, 1),
+                                                        uncertainty=decimal(uncertainty * 1e9, 1))
+
+
+def cost_model(s: Summary) -> model.Fit | None:
+    """The sorting methods' time as comparisons and mispredicted branches, fitted over the quadratic methods."""
+    methods = []
+    for name in theory.QUADRATIC:
+        row, comparisons, mispredicted = s.row(name), s.comparisons(name), s.mispredicted(name)
+        if row is None or comparisons is None or mispredicted is None:
+            continue
+        methods.append(model.Method(name, comparisons, mispredicted, row.self_seconds, row.samples,
+                                    s.sample_period))
+    return model.fit(methods)
+
+
+def mispredicted_work(s: Summary) -> list[Work]:
+    """The branch simulator's mispredictions of each sorting method, as work beside the rest, and the model's
+    cost of a comparison and of a misprediction beside the quadratic methods' counts."""
+    if s.run.simulated is None or s.program != "sortshow" or not s.work:
+        return []
+    found = [Work(name, work.MISPREDICTED, s.mispredicted(name), None, work.SIMULATED_BRANCHES, "")
+             for name in theory.SORTING_METHODS]
+    if s.fit:
+        cost = {work.COMPARISONS: model_cost(s.fit.per_comparison, s.fit.per_comparison_uncertainty),
+                work.MISPREDICTED: model_cost(s.fit.per_misprediction, s.fit.per_misprediction_uncertainty)}
+        for w in s.work + found:
+            if w.function in theory.QUADRATIC and w.unit in cost:
+                w.per_unit = cost[w.unit]
+    return found
+
+
 def heat_maps(s: Summary, lines: dict[int, linecounts.Line]) -> dict[str, list[HeatLine]]:
-    """Each counted function's source lines, with their counts and the seconds that gprof's
-    profile by line puts on them."""
-    seconds = gprofread.line_profile(s.run.line_report)
-    return {name: [HeatLine(line.number, line.text, line.count, seconds.get((name, line.number), 0.0))
-                   for line in linecounts.function_lines(lines, name)]
-            for name in linecounts.RULES[s.program]}
+    """Each counted function's source lines, with their counts (each line's own, from the unoptimised
+    counting build) and the time that gprof's profile by line of the profiled build puts on them.
+
+    A histogram bin holds a few bytes of code, and gprof shares its samples among the lines whose code lies
+    in it. Where a line that never ran gets samples so, they are the code's that ran beside it: with the
+    profiled program's line table, they go to the line whose code ends where the never-run line's begins (or
+    else to the one after it), and the heat map says so; without the table, or where neither ran, they stay
+    on the never-run line, marked as code it shares with lines that ran (the optimiser may give one instruction
+    that serves several lines to one of them). A line that ran but has no code of its own in the profiled build was
+    merged into another line by the optimiser, and is marked so."""
+    table = s.run.line_table
+    heat = {}
+    for name in linecounts.RULES[s.program]:
+        body = linecounts.function_lines(lines, name)
+        # a line without a count of its own (a brace, whose code the counting build gives to the line that opens
+        # the function) may well have run in the profiled build; only a count of 0 says that a line never ran
+        never = {line.number for line in body if line.count == 0}
+        ran = {line.number for line in body} - never
+        seconds: dict[int, float] = {}
+        given: dict[int, list[int]] = {}
+        for function, number, address, value in gprofread.line_samples(s.run.line_report):
+            if function != name:
+                continue
+            target = number
+            if number in never:
+                ahead = table.before(address) if table else None
+                behind = table.after(address) if table else None
+                target = ahead if ahead in ran else behind if behind in ran else number
+                if target != number:
+                    given.setdefault(target, []).append(number)
+            seconds[target] = seconds.get(target, 0.0) + value
+        heat[name] = [HeatLine(line.number, line.text, line.count, seconds.get(line.number, 0.0),
+                               round(seconds.get(line.number, 0.0) / s.sample_period),
+                               table.merged_into(line.number) if table and line.count else None,
+                               not (table and line.count and not table.has_code(line.number)),
+                               tuple(sorted(set(given.get(line.number, [])))),
+                               s.run.simulated.by_line.get((name, line.number)) if s.run.simulated else None)
+                      for line in body]
+    return heat
 
 
 def mismatches(summary: Summary, graph: dict) -> list[str]:
@@ -345,24 +523,80 @@ def ordinary_changes(ordinary: Summary) -> list[Change]:
     return changes
 
 
+# Wall time beyond CPU time is stated only beyond this: the run's own start and
+# its waits for the disk take a little.
+WALL_GAP_LEAST = 0.05
+
+
+def wall_and_cpu(run: Run) -> str:
+    """Wall time against CPU time, and what the machine measured of the difference: never a guess at a cause."""
+    if run.cpu_seconds is None:
+        return _("Wall time {wall}; CPU time not measured here: the wall time stands in for it.").format(
+            wall=seconds(run.wall_seconds))
+    text = _("Wall time {wall}; CPU time {cpu} (the program's own user and system time).").format(
+        wall=seconds(run.wall_seconds), cpu=seconds(run.cpu_seconds))
+    gap = run.wall_seconds - run.cpu_seconds
+    if gap <= WALL_GAP_LEAST + 0.05 * run.cpu_seconds:
+        return text
+    text += " " + _("For {gap} of the wall time the program did not run on a processor.").format(gap=seconds(gap))
+    if run.machine:
+        text += " " + _("Meanwhile the machine's other work took {others} of processor time on its {processors} "
+                        "processors, and the hypervisor {steal} (steal time); both from /proc/stat.").format(
+            others=seconds(run.machine.others_seconds), processors=run.machine.processors,
+            steal=seconds(run.machine.steal_seconds))
+    return text + " " + _("The profile samples CPU time only: its figures do not depend on the wall time.")
+
+
+# Code that runs once, at start or at exit: samples on it in a long run are the
+# next function's, where the histogram's bins do not begin where functions do.
+START_AND_EXIT = ("frame_dummy", "_init", "_start", "register_tm_clones", "deregister_tm_clones",
+                  "__do_global_dtors_aux", "_fini")
+
+
+def artefacts(s: Summary) -> list[str]:
+    """The samples on other symbols that belong to the program's function after them in memory."""
+    names = {row.name for row in s.rows} | {"main"}
+    found = []
+    for name, value in s.others:
+        following = s.run.next_functions.get(name)
+        if name in START_AND_EXIT and following in names:
+            found.append(_("{symbol} is code that runs once, at start or at exit; its {seconds} are samples at the "
+                           "start of {function}, which follows it in memory: in this build the histogram's bins do "
+                           "not begin where the functions do, and gprof gives a bin that spans two functions to the "
+                           "first.").format(symbol=name, seconds=seconds(value), function=following))
+    return found
+
+
+def hook_costs(s: Summary) -> str:
+    """The counting hook's two costs: the samples that the profile puts on it, and what it adds to the run."""
+    parts = [_("{hook} ran on each of the {calls} calls of the program's functions, main's own included.").format(
+        hook=s.hook.label, calls=theory.spaced(s.hook.calls))]
+    parts[0] = parts[0][0].upper() + parts[0][1:]
+    if s.hook.samples:
+        parts.append(_("The profile puts {seconds} on it, {share} of the samples{per_call}: the time charged "
+                       "to it.").format(seconds=seconds(s.hook.seconds), share=percent(s.hook.share),
+                                        per_call=f", {s.hook.per_call}" if s.hook.per_call else ""))
+    marginal = s.marginal
+    if marginal:
+        built = _("Built without it, the same program took {without} of CPU time against {with_hook}").format(
+            without=seconds(marginal.without), with_hook=seconds(marginal.with_hook))
+        if marginal.measurable:
+            parts.append(built + _(": the hook adds {seconds}, {ns} ns per call, what it costs.").format(
+                seconds=seconds(marginal.seconds), ns=decimal(marginal.ns_per_call, 1)))
+        else:
+            parts.append(built + _(": no measurable cost of the hook. Two builds of the same code differ by up to "
+                                   "about {share} through where their code lies in memory alone, and these differ "
+                                   "by {seconds}.").format(share=percent(MARGINAL_LEAST),
+                                                           seconds=seconds(marginal.seconds)))
+    return " ".join(parts)
+
+
 def account(summary: Summary) -> list[str]:
     """The time account of the run in sentences: what was measured, what the
     profile sampled and where, and how much of the run it accounts for."""
     s, run = summary, summary.run
-    noise = sqrt(max(s.samples, 1))
-    lines = []
-    if run.cpu_seconds is None:
-        lines.append(_("Wall time {wall}; CPU time not measured here: the wall time stands in for it.").format(
-            wall=seconds(run.wall_seconds)))
-        measured = _("the run's time")
-    else:
-        wall = _("Wall time {wall}; CPU time {cpu} (the program's own user and system time).").format(
-            wall=seconds(run.wall_seconds), cpu=seconds(run.cpu_seconds))
-        if run.wall_seconds > 1.2 * run.cpu_seconds + 0.05:
-            wall += " " + _("The wall time is longer because the machine was busy with other work while the "
-                            "program waited; the profile samples CPU time only, so its figures do not depend on that.")
-        lines.append(wall)
-        measured = _("the CPU time")
+    lines = [wall_and_cpu(run)]
+    measured = _("the run's time") if run.cpu_seconds is None else _("the CPU time")
     where = [_("{seconds} in the program's functions").format(seconds=seconds(s.program_seconds))]
     if s.hook.samples:
         where.append(_("{seconds} in {hook}").format(seconds=seconds(s.hook.seconds), hook=s.hook.label))
@@ -370,10 +604,11 @@ def account(summary: Summary) -> list[str]:
         where.append(_("{seconds} elsewhere ({symbols})").format(
             seconds=seconds(s.others_seconds),
             symbols=", ".join(f"{name} {seconds(value)}" for name, value in s.others)))
-    lines.append(_("The profile sampled {sampled}: {samples} samples of {period}, uncertain by about ±{noise} "
-                   "samples (the square root of their number); {where}.").format(
+    lines.append(_("The profile sampled {sampled}: {samples} samples of {period}, uncertain by ±{noise} samples "
+                   "(two standard deviations, about 95 %); {where}.").format(
         sampled=seconds(s.sampled_seconds), samples=s.samples, period=f"{plain(s.sample_period)} s",
-        noise=f"{noise:.0f}", where=", ".join(where)))
+        noise=f"{sample_uncertainty(max(s.samples, 1)):.0f}", where=", ".join(where)))
+    lines += artefacts(s)
     gap, within = s.unseen_seconds, s.uncertainty_seconds
     if abs(gap) <= within:
         relation = (_("the samples add up to it") if abs(gap) < 0.005 else
@@ -397,11 +632,47 @@ def account(summary: Summary) -> list[str]:
         else:
             lines.append(unseen + _(": start-up, the writing of gmon.out, and code outside the sampled program "
                                     "text."))
-    if s.hook.samples:
-        ran = _("{hook} ran on each of the {calls} counted calls: {seconds}, {share} of {measured}").format(
-            hook=s.hook.label, calls=theory.spaced(s.hook.calls), seconds=seconds(s.hook.seconds),
-            share=percent(s.hook.share), measured=measured)
-        lines.append(ran[0].upper() + ran[1:] + (f", {s.hook.per_call}." if s.hook.per_call else "."))
+    if s.hook.samples or s.marginal:
+        lines.append(hook_costs(s))
     if run.note:
         lines.append(run.note)
     return lines
+
+
+def finding(s: Summary) -> list[str]:
+    """What decides the sorting methods' time, in sentences a student follows, with this run's figures: not the
+    exchanges, where two methods make almost as many and take different times, but the mispredicted branches,
+    and how well the cost model predicts each quadratic method from them."""
+    methods = [name for name in theory.QUADRATIC if s.row(name)]
+    if s.run.simulated is None:
+        return [_("What decides each method's time, the processor's wrong guesses at the comparisons "
+                  "(mispredicted branches), needs valgrind's branch simulator: sudo apt-get install valgrind")]
+    if s.fit is None:
+        return [_("What decides each method's time needs a model of it tested on three methods, with the "
+                  "comparisons of each: shakersort's are only counted, by the counting build, which did not run "
+                  "here.")]
+    text = []
+    exchanges = {w.function: w.counted for w in s.work if w.unit == work.EXCHANGES}
+    pairs = [(a, b) for i, a in enumerate(methods) for b in methods[i + 1:] if exchanges.get(a) and exchanges.get(b)
+             and abs(exchanges[a] - exchanges[b]) <= 0.05 * max(exchanges[a], exchanges[b])]
+    for a, b in pairs[:1]:
+        row_a, row_b = s.row(a), s.row(b)
+        if abs(row_a.self_seconds - row_b.self_seconds) > sqrt(row_a.seconds_uncertainty ** 2
+                                                               + row_b.seconds_uncertainty ** 2):
+            text.append(_("Exchanges do not decide the time: {a} and {b} make almost as many, yet take {time_a} "
+                          "and {time_b}.").format(a=a, b=b, time_a=seconds(row_a.self_seconds),
+                                                  time_b=seconds(row_b.self_seconds)))
+    fit = s.fit
+    worst = max(fit.predictions, key=lambda p: abs(p.deviation))
+    costs = dict(comparison=decimal(fit.per_comparison * 1e9, 1), guess=decimal(fit.per_misprediction * 1e9, 1),
+                 deviation=percent(abs(worst.deviation)), method=worst.method.name)
+    if fit.holds:
+        text.append(_("Mispredicted branches do (the processor's wrong guesses at a comparison, each throwing away "
+                      "work begun): at {comparison} ns a comparison and {guess} ns a wrong guess, a model predicts "
+                      "each time within its uncertainty.").format(**costs))
+    else:
+        text.append(_("Mispredicted branches (the processor's wrong guesses at a comparison, each throwing away "
+                      "work begun) explain most of it: at {comparison} ns a comparison and {guess} ns a wrong "
+                      "guess, a model predicts these times, but {method}'s is {deviation} off, more than its "
+                      "uncertainty.").format(**costs))
+    return text

@@ -10,8 +10,9 @@ from i18n import _
 from work import SIZE, VSTUP, fibonacci
 
 
-# sortshow's methods, in the order it runs them.
+# sortshow's methods, in the order it runs them; the three whose work grows with the square of n.
 SORTING_METHODS = ("selectsort", "bubblesort", "shakersort", "quicksort")
+QUADRATIC = SORTING_METHODS[:3]
 
 
 @cache
@@ -62,7 +63,7 @@ def sortshow() -> list[Expected]:
                  "comparison", True, folded()),
         Expected("shakersort", "1", 1, _("comparisons depend on the data"), sorting=True, optimiser=folded()),
         Expected("quicksort", f"1+{tree - 1}", 1,
-                 _("{calls} calls for these data, 1 of them from main").format(calls=spaced(tree)), tree, "call",
+                 _("{calls} calls, 1 of them from main, simulated").format(calls=spaced(tree)), tree, "call",
                  True,
                  _("its second recursive call is the last thing it does, and an ordinary build makes that call "
                    "a jump (a sibling call), which the counting hook never sees: this build keeps every call "

@@ -2,6 +2,7 @@
 array, and for each function the comparisons, exchanges, calls or additions it must do on them."""
 
 from collections.abc import Sequence
+from functools import cache
 
 from i18n import N_
 
@@ -16,6 +17,7 @@ EXCHANGES = N_("exchanges")
 ONES = N_("leaves returning 1")
 ZEROS = N_("leaves returning 0")
 ADDITIONS = N_("additions")
+MISPREDICTED = N_("mispredicted branches")
 
 Work = dict[str, int]  # count name -> units of work
 
@@ -32,6 +34,16 @@ def fillings(size: int = SIZE, count: int = 4) -> list[list[int]]:
             values.append(((state >> 16) & 0x7FFF) // 1000)
         result.append(values)
     return result
+
+
+# The values of a filling: rand() / 1000 of a rand that yields 0 ... 32767.
+HIGHEST = 0x7FFF // 1000
+
+
+@cache
+def filling_inversions(size: int = SIZE) -> tuple[int, ...]:
+    """The inversions of each of sortshow's four fillings: how far from sorted each method's data start."""
+    return tuple(inversions(values) for values in fillings(size))
 
 
 def fibonacci(k: int) -> int:
@@ -121,8 +133,9 @@ def seqshow(vstup: int = VSTUP) -> dict[str, Work]:
 
 PROGRAMS = {"sortshow": sortshow, "seqshow": seqshow}
 
-SIMULATED = N_("the same partition rules run on its filling here")
+SIMULATED = N_("a simulation of the same code on the same data")
 INVERSIONS = N_("the inversions of its filling: each exchange of neighbours removes one")
+SIMULATED_BRANCHES = N_("counted by valgrind's branch simulator")
 
 # How the theory gets each count, in words, beside the figure.
 FORMS = {

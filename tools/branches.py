@@ -1,0 +1,97 @@
+"""Mispredicted branches: where the processor guessed the outcome of a conditional jump (an `if`, a loop's test)
+wrong and threw away the work it had begun on the guess. Counted two ways: by valgrind's branch simulator
+(cachegrind --branch-sim=yes), which is deterministic and counts per function and per source line wherever
+valgrind runs; and, where Linux lets a program read them, by the processor's own counters (perf stat), for the
+whole run, as a cross-check."""
+
+import re
+import shutil
+import subprocess
+from dataclasses import dataclass, field
+from pathlib import Path
+
+# What valgrind runs: the branch simulator alone (no cache simulation), its counts to a file of our choosing.
+SIMULATOR = ["--tool=cachegrind", "--cache-sim=no", "--branch-sim=yes"]
+
+
+@dataclass
+class Simulated:
+    """What the branch simulator counted, by function and by (function, source line)."""
+    instructions: dict[str, int] = field(default_factory=dict)
+    branches: dict[str, int] = field(default_factory=dict)  # conditional branches executed
+    mispredicted: dict[str, int] = field(default_factory=dict)  # of those, guessed wrong
+    by_line: dict[tuple[str, int], int] = field(default_factory=dict)  # mispredicted, per line of main.cpp
+
+    @property
+    def total_mispredicted(self) -> int:
+        return sum(self.mispredicted.values())
+
+
+def simulated(out: str, source: str = "main.cpp") -> Simulated:
+    """A cachegrind.out file's counts (events Ir, Bc, Bcm among others): whole functions over every file, lines
+    of the one source file."""
+    result = Simulated()
+    events: list[str] = []
+    file = function = ""
+    for text in out.splitlines():
+        if text.startswith("events:"):
+            events = text.split()[1:]
+        elif text.startswith("fl="):
+            file = text[3:].strip().replace("\\", "/")
+        elif text.startswith("fn="):
+            function = text[3:].strip()
+        elif text[:1].isdigit() and function:
+            number, *values = (int(v) for v in text.split())
+            counts = dict(zip(events, values))
+            for kind, table in (("Ir", result.instructions), ("Bc", result.branches), ("Bcm", result.mispredicted)):
+                table[function] = table.get(function, 0) + counts.get(kind, 0)
+            if counts.get("Bcm") and file.rsplit("/", 1)[-1] == source:
+                place = (function, number)
+                result.by_line[place] = result.by_line.get(place, 0) + counts["Bcm"]
+    if "Bcm" not in events:
+        raise ValueError("no mispredicted branches (Bcm) in the simulator's counts: was --branch-sim=yes given?")
+    return result
+
+
+def simulate(valgrind: str, program: Path, folder: Path) -> Simulated:
+    """One run of the program under the branch simulator, in a folder of its own (it leaves its gmon.out there)."""
+    folder.mkdir(parents=True, exist_ok=True)
+    out = folder / "cachegrind.out"
+    subprocess.run([valgrind, *SIMULATOR, f"--cachegrind-out-file={out}", str(program.resolve())], cwd=folder,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    return simulated(out.read_text())
+
+
+# perf stat -x, prints a line per event: "91321067,,branch-misses:u,812345,100.00,,"; or
+# "<not supported>,,branch-misses:u,0,100.00,," where the machine gives no such counter (a virtual one, often).
+_COUNTER = re.compile(r"^(?P<value>\d+|<not supported>|<not counted>),[^,]*,(?P<event>[\w:-]+),")
+
+
+def counted(output: str, event: str = "branch-misses:u") -> int | None:
+    """The processor's count of an event from `perf stat -x,`, or None where it could not be read."""
+    for text in output.splitlines():
+        match = _COUNTER.match(text)
+        if match and match["event"] == event:
+            return int(match["value"]) if match["value"].isdigit() else None
+    return None
+
+
+def count(perf: str, program: Path, folder: Path) -> int | None:
+    """The mispredicted branches of one whole run as the processor counted them; None where perf cannot read
+    the counter here (a virtual machine without it, a kernel that forbids it, a perf that does not fit)."""
+    folder.mkdir(parents=True, exist_ok=True)
+
+    def stat(command: list[str]) -> int | None:
+        try:
+            done = subprocess.run([perf, "stat", "-x,", "-e", "branch-misses:u", "--", *command], cwd=folder,
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                  text=True, timeout=120)
+        except (OSError, subprocess.TimeoutExpired):
+            return None
+        return counted(done.stderr) if done.returncode == 0 else None
+
+    # A program that does nothing tells at once whether the counter can be read here at all.
+    nothing = shutil.which("true")
+    if nothing and stat([nothing]) is None:
+        return None
+    return stat([str(program.resolve())])
