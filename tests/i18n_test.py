@@ -82,9 +82,14 @@ class CzechPage(unittest.TestCase):
         subprocess.run(["msgfmt", "-o", str(folder / "report.mo"), str(ROOT / "po" / "cs.po")], check=True)
         assert i18n.use("cs", Path(cls.scratch.name))
         try:
-            work = report_test.WorkInside("test_counted_work_beside_the_theory_with_both_readers")
-            sort, seq = work.counted("sortshow"), work.counted("seqshow")
-            static = report_test.summarise("seqshow-static", cpu=3.18)
+            # sortshow with its branch simulation and model, seqshow counted, and a static seqshow whose wall
+            # time exceeds its CPU time, beside a build without the hook: every sentence the account can say
+            sort, seq = report_test.decided(), report_test.counted("seqshow")
+            name = "seqshow-static"
+            static = report_test.summ.summarise(report_test.summ.Run(
+                "seqshow", "", 3.9, 3.18, report_test.fixture(name),
+                hook_report=(report_test.FIXTURES / f"{name}.hook.txt").read_text(),
+                machine=report_test.summ.Machine(2, 0.61, 0.12), unhooked_cpu_seconds=0.41))
             ordinary = {"sortshow": report_test.summarise("sortshow-ordinary", judge=False),
                         "seqshow": report_test.summarise("seqshow-ordinary", judge=False)}
             cls.page = render_page.page([sort, static], ordinary, {}, "GCC 12.2.0")

@@ -292,11 +292,11 @@ class WorkInside(unittest.TestCase):
         rows = heat_rows(with_table, "Fibonacci_rekurzivne, line by line")
         self.assertEqual(rows[20], ["0", "never ran"])
         self.assertEqual(rows[31], ["—", '<span class="num">0.05 s</span> <span class="num">± 0.04</span> '
-                                                "(with line 20's bin)"])
+                                                "(with the samples of line 20)"])
         self.assertEqual(rows[23][1], "merged by the optimiser")  # return 0; ran 63 245 986 times
         without = render_page.page([counted("seqshow", table=False)], {}, {}, "GCC 12.2.0")
         rows = heat_rows(without, "Fibonacci_rekurzivne, line by line")
-        self.assertEqual(rows[20], ["0", "never ran; 1 samples on code it shares"])
+        self.assertEqual(rows[20], ["0", "never ran; samples on code it shares: 1"])
         self.assertEqual(rows[31][1], "too few samples (4)")
         sort = render_page.page([counted("sortshow")], {}, {}, "GCC 12.2.0")
         self.assertEqual(heat_rows(sort, "bubblesort, line by line")[62], ["97 182 017", "in line 63"])
@@ -419,11 +419,11 @@ class Account(unittest.TestCase):
         self.assertIn("The profile puts 2.96 s on it, 94.0 % of the samples, 8.9 ns per call: the time charged to it.",
                       text)
         self.assertIn("Built without it, the same program took 0.41 s of CPU time against 3.18 s: the hook adds "
-                      "2.77 s, 8.4 ns per call, what it costs.", text)
+                      "2.77 s, 8.4 ns to each call.", text)
         # sortshow's 14 500 runs of the hook: a build without it that is even slower measures no cost of it
         text = self.account(0.81, 0.81, unhooked=0.93, name="sortshow-static")
         self.assertIn("no measurable cost of the hook", text)
-        self.assertNotIn("what it costs", text)
+        self.assertNotIn("the hook adds", text)
 
     def test_samples_of_start_up_code_belong_to_the_function_after_it(self):
         # the ordinary build's frame_dummy, right before Fibonacci_rekurzivne in memory

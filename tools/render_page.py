@@ -198,6 +198,11 @@ def work_table(s: summ.Summary) -> str:
                  _("{program}: the work inside each method").format(program=s.program), f"{s.program}-work-table")
 
 
+def signed(figure: str) -> str:
+    """A figure with its sign: +5.5 %, −5.0 % (a true minus sign)."""
+    return figure.replace("-", "−") if figure.startswith("-") else f"+{figure}"
+
+
 def model_section(s: summ.Summary) -> str:
     """What decides the sorting methods' time: the cost model's fit, each method's prediction beside its
     measurement, and where the mispredictions were counted."""
@@ -217,7 +222,7 @@ def model_section(s: summ.Summary) -> str:
                      num(theory.spaced(predicted.method.mispredicted)), timed(row, s.sample_period),
                      num(summ.duration(predicted.seconds)) + " " + num(_("± {seconds}").format(
                          seconds=summ.duration(predicted.uncertainty))),
-                     (num(percent(predicted.deviation)) if row.samples else "")
+                     (num(signed(percent(predicted.deviation))) if row.samples else "")
                      + ("" if not fitted else " " + (_("within") if predicted.holds else _("outside")))])
     intro = _("A model of two costs, time = a · comparisons + b · mispredicted branches, fitted to the three "
               "quadratic methods' sampled times, each weighed by its sampling's uncertainty: a = {a} ± {da} ns "
@@ -228,8 +233,8 @@ def model_section(s: summ.Summary) -> str:
         b=decimal(fit.per_misprediction * 1e9, 1), db=decimal(fit.per_misprediction_uncertainty * 1e9, 1),
         tolerance=percent(model.TOLERANCE))
     simulated = s.run.simulated
-    counters = _("valgrind's branch simulator (<code>valgrind --tool=cachegrind --branch-sim=yes</code>) counted "
-                 "the mispredicted branches, {total} in the whole run, on the same program run once more.").format(
+    counters = _("The branch simulator of valgrind (<code>valgrind --tool=cachegrind --branch-sim=yes</code>) "
+                 "counted the mispredicted branches, {total} in the whole run, on the same program run once more.").format(
         total=num(theory.spaced(simulated.total_mispredicted)))
     if s.run.counter_mispredicted is not None:
         counters += " " + _("The processor's own counters (<code>perf stat -e branch-misses:u</code>) counted "
@@ -272,7 +277,7 @@ def line_time(line: summ.HeatLine, period: float) -> str:
     """What a heat map says of a line's time: stated with its uncertainty only where the samples are enough."""
     if line.never_ran:
         if line.samples:
-            return _("never ran; {count} samples on code it shares").format(count=line.samples)
+            return _("never ran; samples on code it shares: {count}").format(count=line.samples)
         return _("never ran")
     if not line.own_code:
         if line.merged_into is not None:
@@ -286,7 +291,7 @@ def line_time(line: summ.HeatLine, period: float) -> str:
         text = num(summ.seconds(line.seconds)) + " " + num(_("± {seconds}").format(
             seconds=decimal(summ.uncertainty(line.seconds, line.samples))))
     if line.given_from:
-        text += " " + _("(with line {lines}'s bin)").format(lines=", ".join(map(str, line.given_from)))
+        text += " " + _("(with the samples of line {lines})").format(lines=", ".join(map(str, line.given_from)))
     return text
 
 
@@ -330,8 +335,10 @@ def heat_note(s: summ.Summary) -> str:
              "(<code>gprof -l</code>) of the profiled, optimised build puts on it, with its uncertainty; from "
              "fewer than {least} samples a line's time is too uncertain to state. The optimised code mixes "
              "neighbouring lines: \"in line N\" marks a line that ran but whose code the optimiser merged into "
-             "line N's, \"merged by the optimiser\" one whose code it merged with others'. A histogram bin holds a few bytes of code: samples that fell in a bin shared with a line "
-             "that never ran are given to the line that ran beside it in the code, and the heat map says so.").format(
+             "line N's, \"merged by the optimiser\" one whose code it merged with others'. A histogram bin holds "
+             "a few bytes of code: samples that fell in a bin shared with a line that never ran are given to the "
+             "line that ran beside it in the code, which says so; where no such line ran, the line that never ran "
+             "keeps them and says that they fell on code it shares.").format(
         least=summ.MIN_LINE_SAMPLES)
     if s.run.simulated is not None:
         note += " " + _("\"mispredicted\": the wrong guesses of valgrind's branch simulator on the line.")
@@ -412,16 +419,17 @@ def lesson(summaries: list[summ.Summary]) -> str:
                              "" if predicted is None else num(summ.duration(predicted.seconds))])
             parts.append("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each method, "
                                         "four ways:").format(size=num(theory.spaced(work.SIZE))) + "</p>"
-                         + table([_("method"), _("time"), _("comparisons"), _("exchanges"),
+                         + table([_("method"), _("time, ± 95 %"), _("comparisons"), _("exchanges"),
                                   _("mispredicted branches"), _("predicted")], rows, {1, 2, 3, 4, 5})
                          + "<p>" + " ".join(escape(line) for line in summ.finding(s)) + "</p></div>")
         else:
             recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")
             marginal = s.marginal
             if marginal and marginal.measurable:
-                cost = _("Counting the calls takes most of the run: without the counting hook the program takes {without}, "
-                         "not {with_hook}.").format(without=num(summ.seconds(marginal.without)),
-                                                    with_hook=num(summ.seconds(marginal.with_hook)))
+                cost = (_("Counting the calls takes most of the run: without the counting hook the program takes "
+                          "{without}, not {with_hook}.") if marginal.seconds > marginal.with_hook / 2 else
+                        _("Without the counting hook the program takes {without}, not {with_hook}.")).format(
+                    without=num(summ.seconds(marginal.without)), with_hook=num(summ.seconds(marginal.with_hook)))
             else:
                 cost = _("The run took {run}.").format(run=num(summ.seconds(s.run_seconds)))
             parts.append("<div><p>" + _("<b>seqshow</b>: F(40) = {value}, twice.").format(
@@ -557,7 +565,8 @@ def page(summaries: list[summ.Summary], ordinary: dict[str, summ.Summary], graph
     programs = "\n".join(program_section(s, graphs.get(s.program)) for s in summaries)
     details = "\n".join(details_section(s, ordinary.get(s.program)) for s in summaries)
     intro = _("Each program run once with execution profiling, read with gprof, beside what the algorithms fix "
-              "in advance. Build: {build}. ±: two standard deviations, about 95 %.").format(build=escape(build))
+              "in advance. Build: {build}. Every ±: two standard deviations of the sampling, about 95 % "
+              "confidence.").format(build=escape(build))
     return f"""<!DOCTYPE html>
 <html lang="{language()}">
 <head>
@@ -569,11 +578,11 @@ def page(summaries: list[summ.Summary], ordinary: dict[str, summ.Summary], graph
 <body>
 <header>
 <h1>{_("What the algorithm costs")}</h1>
-<p>{intro}</p>
 <nav aria-label="{_("Sections")}">{' '.join(nav)}</nav>
 </header>
 <main>
 {lesson(summaries)}
+<p>{intro}</p>
 {programs}
 {details}
 </main>

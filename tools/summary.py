@@ -581,7 +581,7 @@ def hook_costs(s: Summary) -> str:
         built = _("Built without it, the same program took {without} of CPU time against {with_hook}").format(
             without=seconds(marginal.without), with_hook=seconds(marginal.with_hook))
         if marginal.measurable:
-            parts.append(built + _(": the hook adds {seconds}, {ns} ns per call, what it costs.").format(
+            parts.append(built + _(": the hook adds {seconds}, {ns} ns to each call.").format(
                 seconds=seconds(marginal.seconds), ns=decimal(marginal.ns_per_call, 1)))
         else:
             parts.append(built + _(": no measurable cost of the hook. Two builds of the same code differ by up to "
@@ -666,13 +666,22 @@ def finding(s: Summary) -> list[str]:
     worst = max(fit.predictions, key=lambda p: abs(p.deviation))
     costs = dict(comparison=decimal(fit.per_comparison * 1e9, 1), guess=decimal(fit.per_misprediction * 1e9, 1),
                  deviation=percent(abs(worst.deviation)), method=worst.method.name)
+    # after the exchanges' sentence, the answer to it; alone, a sentence of its own
     if fit.holds:
-        text.append(_("Mispredicted branches do (the processor's wrong guesses at a comparison, each throwing away "
+        sentence = (_("Mispredicted branches do (the processor's wrong guesses at a comparison, each throwing away "
                       "work begun): at {comparison} ns a comparison and {guess} ns a wrong guess, a model predicts "
-                      "each time within its uncertainty.").format(**costs))
+                      "each time within its uncertainty.") if text else
+                    _("What decides the time is the mispredicted branches (the processor's wrong guesses at a "
+                      "comparison, each throwing away work begun): at {comparison} ns a comparison and {guess} ns "
+                      "a wrong guess, a model predicts each time within its uncertainty."))
     else:
-        text.append(_("Mispredicted branches (the processor's wrong guesses at a comparison, each throwing away "
-                      "work begun) explain most of it: at {comparison} ns a comparison and {guess} ns a wrong "
-                      "guess, a model predicts these times, but {method}'s is {deviation} off, more than its "
-                      "uncertainty.").format(**costs))
+        sentence = (_("Mispredicted branches do, most of it (the processor's wrong guesses at a comparison, each "
+                      "throwing away work begun): at {comparison} ns a comparison and {guess} ns a wrong guess, a "
+                      "model predicts these times, but {method}'s is {deviation} off, more than its uncertainty.")
+                    if text else
+                    _("What decides most of the time is the mispredicted branches (the processor's wrong guesses "
+                      "at a comparison, each throwing away work begun): at {comparison} ns a comparison and {guess} "
+                      "ns a wrong guess, a model predicts these times, but {method}'s is {deviation} off, more than "
+                      "its uncertainty."))
+    text.append(sentence.format(**costs))
     return text
