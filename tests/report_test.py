@@ -300,9 +300,13 @@ class WorkInside(unittest.TestCase):
         self.assertEqual(rows[31][1], "too few samples (4)")
         sort = render_page.page([counted("sortshow")], {}, {}, "GCC 12.2.0")
         self.assertEqual(heat_rows(sort, "bubblesort, line by line")[62], ["97 182 017", "in line 63"])
-        # the heat map's own colour scale, with its key
-        self.assertIn("share of the method&#x27;s sampled time:", sort)
-        self.assertIn(f"background:{render_page.HEAT_LEVELS[2][2]}", sort)
+        # the heat map's own colour scale, with its key: every row's colour is a swatch of that key, and none is
+        # a colour of the call graph's key (a share of all the samples)
+        heat_key = sort.split("share of the method&#x27;s sampled time:")[1].split("</p>")[0]
+        rows = set(re.findall(r'<tr style="background:(#\w+)', sort))
+        self.assertTrue(rows)
+        self.assertLessEqual(rows, set(re.findall(r"background:(#\w+)", heat_key)))
+        self.assertFalse(rows & set(re.findall(r"background:(#\w+)", render_graph.key_html())))
 
 
 def decided(suffix="", reader="gcov"):
