@@ -9,11 +9,16 @@ browser zoomed, read by assistive technology and printed needs (LESSON_ID below)
 text of at least 20 px at 1024x768, nothing smaller at 200 % zoom, no marked
 figure (class "num", table cells of class "n", SVG text) broken over two lines,
 the lesson block (id "lesson") with a figure in it on the first screen, each
-program in at most two screens that each fit the window, no axe-core
-violation, a contrast of 4.5:1 for every text in normal, dark and forced
-colours, picture text of at least 9 pt in print and the content of every
-closed <details> printed. It prints the page counts on A4 and Letter and keeps
-the PDFs and the first screen at 1024x768 beside the screenshot.
+program in at most two screens that each fit the window, the closing screen
+(id "takeaway") that fits it too, every in-page link landing on an element,
+a link in a table on the element it names, no table cut off on the screen,
+no number in running text broken over two lines, no axe-core violation, a
+contrast of 4.5:1 for every text in normal, dark and forced colours, and in
+print, measured from the PDFs that Chromium prints (A4 and Letter): text of
+at least 11 pt, monospaced code of at least 10 pt, picture text of at least
+9 pt, and the content of every closed <details> printed. It prints the page
+counts and the printed sizes and keeps the PDFs and the first screen at
+1024x768 beside the screenshot.
 
     browser.py PAGE --screenshot PNG [--chromium PATH] [--lecture [--axe PATH]]
 
@@ -33,6 +38,8 @@ import sys
 import tempfile
 import time
 from pathlib import Path
+
+import pdftext
 
 # Inside the browser, after loading: each picture's drawn size.
 MEASURE = """JSON.stringify({
@@ -64,6 +71,12 @@ PROGRAM = "section.program"
 SCREENS = 2
 SMALLEST_PX = 20
 SMALLEST_PRINT_PT = 9
+# Printed, from the PDF: text at least 11 pt, monospaced code (a denser font) at least 10 pt, pictures' text
+# SMALLEST_PRINT_PT.
+PRINT_TEXT_PT = 11
+PRINT_CODE_PT = 10
+# The closing screen, which must fit the window like each program's screens.
+TAKEAWAY_ID = "takeaway"
 CONTRAST = 4.5
 # Offenders listed per check and view; the rest are counted.
 LISTED = 15
@@ -250,7 +263,46 @@ LECTURE = r"""async (task, arg) => {
       if (lines > 1) wrapped.push({what: describe(e), text: short(e.textContent), lines,
                                    height: round(e.getBoundingClientRect().height)});
     }
+    // a figure in running text, outside the marked ones: each match's pieces must share one line
+    const figure = /(?<![\w.,])(?:\d{1,3}(?:[ \u00a0]\d{3})+|\d+)(?:[.,]\d+)?(?:[ \u00a0]\+[ \u00a0](?:\d{1,3}(?:[ \u00a0]\d{3})+|\d+))*(?:[ \u00a0]?(?:s|ms|µs|ns|%)(?![\p{L}\d]))?/gu;
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let node; (node = walker.nextNode()); ) {
+      const element = node.parentElement;
+      if (!element || element.closest('svg, pre, code, .num, td.n, th.n, script, style') || !drawn(element)) continue;
+      for (const match of node.data.matchAll(figure)) {
+        if (!/[ \u00a0]/.test(match[0])) continue;   // a figure without a space cannot break
+        count++;
+        const range = document.createRange();
+        range.setStart(node, match.index);
+        range.setEnd(node, match.index + match[0].length);
+        const tops = new Set([...range.getClientRects()].filter(r => r.width > 0).map(r => Math.round(r.top)));
+        if (tops.size > 1) wrapped.push({what: 'text in ' + describe(element), text: match[0], lines: tops.size,
+                                         height: round(range.getBoundingClientRect().height)});
+      }
+    }
     return {count, wrapped};
+  }
+  if (task === 'links') {
+    const wrong = [];
+    for (const link of document.querySelectorAll('a[href^="#"]')) {
+      const id = decodeURIComponent(link.getAttribute('href').slice(1));
+      const target = document.getElementById(id);
+      const text = link.textContent.trim();
+      if (!target) { wrong.push(`${short(text)} → #${id}: no such element`); continue; }
+      // a link in a table names what it leads to: the target must name it too
+      const named = ((target.getAttribute('aria-label') || '') + ' ' + target.textContent);
+      if (link.closest('td, th') && !named.includes(text)) wrong.push(`${short(text)} → #${id}: lands on ${short(named)}`);
+    }
+    return {count: document.querySelectorAll('a[href^="#"]').length, wrong};
+  }
+  if (task === 'cut') {
+    return [...document.querySelectorAll('.scroll')].filter(r => r.querySelector('table') && drawn(r)
+                                                              && r.scrollWidth > r.clientWidth + 1)
+      .map(r => `${describe(r)} ${r.getAttribute('aria-label') || ''}: ${r.scrollWidth} px in ${r.clientWidth}`);
+  }
+  if (task === 'fits') {
+    const e = document.getElementById(arg);
+    return e ? {height: round(e.getBoundingClientRect().height), window: innerHeight} : null;
   }
   if (task === 'lesson') {
     window.scrollTo(0, 0);
@@ -481,6 +533,8 @@ class Lecture:
         self.figures()
         self.lesson()
         self.screens()
+        self.links()
+        self.tables()
         self.accessibility()
         self.contrast()
         self.print()
@@ -562,6 +616,22 @@ class Lecture:
                 if program["outside"]:
                     self.failures.append(f"{where}: outside its screens: {', '.join(program['outside'])}")
 
+    def links(self):
+        found = self.measure("links")
+        print(f"lecture: {found['count']} links within the page, {len(found['wrong'])} land wrong")
+        listed(self.failures, "link", found["wrong"])
+
+    def tables(self):
+        for view in (SMALL_SCREEN, PROJECTOR):
+            self.view(view)
+            listed(self.failures, f"table cut off at {view[0]}", self.measure("cut"))
+            found = self.measure("fits", TAKEAWAY_ID)
+            if found is None:
+                self.failures.append(f'no closing screen: no element with id="{TAKEAWAY_ID}"')
+            elif found["height"] > found["window"]:
+                self.failures.append(f"the closing screen at {view[0]} is {found['height']:.0f} px high, more than "
+                                     f"the {found['window']} px of the window")
+
     def accessibility(self):
         self.browser.evaluate(self.session, self.axe.read_text(encoding="utf-8"))
         for view in (PROJECTOR, ZOOMED):
@@ -588,6 +658,21 @@ class Lecture:
                     for low in sorted(found["low"], key=lambda low: low["ratio"])])
         self.view(PROJECTOR)
 
+    def printed(self, paper: str, runs: list[pdftext.Run]):
+        """The sizes of the printed text, as the PDF has them."""
+        kinds = {"text": (PRINT_TEXT_PT, [r for r in runs if not r.figure and "Mono" not in r.font]),
+                 "code": (PRINT_CODE_PT, [r for r in runs if not r.figure and "Mono" in r.font]),
+                 "picture text": (SMALLEST_PRINT_PT, [r for r in runs if r.figure])}
+        print(f"lecture print on {paper}, from the PDF: " + ", ".join(
+            f"{kind} at least {min(r.points for r in found):.1f} pt" for kind, (_least, found) in kinds.items()
+            if found))
+        if not kinds["text"][1]:
+            self.failures.append(f"printed on {paper}: no text in the PDF")
+        for kind, (least, found) in kinds.items():
+            small = sorted({(r.points, r.font) for r in found if r.points < least - 0.05})
+            listed(self.failures, f"{kind} printed below {least} pt on {paper}",
+                   [f"{points:.1f} pt in {font}" for points, font in small])
+
     def print(self):
         self.browser.send("Emulation.clearDeviceMetricsOverride", self.session)
         self.browser.send("Emulation.setEmulatedMedia", self.session, media="", features=[])
@@ -601,6 +686,7 @@ class Lecture:
             counts.append(f"{paper} {pdf_pages(pdf)} pages")
             if not pdf_pages(pdf):
                 self.failures.append(f"printed on {paper}: no page")
+            self.printed(paper, pdftext.runs(pdf))
         # the page under print media, laid out in A4's printable width, the narrower paper's
         width, height = (round((side - 2 * PRINT_MARGIN_IN) * 96) for side in PAPERS["A4"])
         self.view(("A4 print", width, height, 1), media="print")

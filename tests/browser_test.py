@@ -44,6 +44,8 @@ class Lecture(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertIn("lecture print: A4 1 pages, Letter 1 pages", result.stdout)
         self.assertIn("lesson at top 8", result.stdout)
+        self.assertIn("1 links within the page, 0 land wrong", result.stdout)
+        self.assertIn("lecture print on A4, from the PDF: text at least 16.5 pt, code at least 15.0 pt", result.stdout)
 
     def test_bad_page_fails_each_check(self):
         result = run(PAGES / "bad.html", "--lecture", "--axe", str(AXE))
@@ -70,6 +72,13 @@ class Lecture(unittest.TestCase):
             "FAIL: contrast below 4.5:1 in forced dark colours: '331 160 281 calls' 1.00:1, #000000 on #000000",
             "FAIL: picture text below 9 pt in print: '331 160 281 calls' 1.",
             "FAIL: closed <details> not printed: \"gprof's own report\"",
+            "FAIL: link: selectsort → #sortshow-work: lands on",
+            "FAIL: link: quicksort → #nowhere: no such element",
+            "FAIL: table cut off at 1024x768: <div class=\"scroll\"> a wide table",
+            "FAIL: figure wrapped at 1280x720: text in <p class=\"narrow\"> '331 160 281' on ",
+            "FAIL: the closing screen at 1280x720 is 9",
+            "FAIL: text printed below 11 pt on A4",
+            "FAIL: code printed below 10 pt on Letter",
         ]
         for line in expected:
             self.assertTrue(any(failure.startswith(line) for failure in found), f"{line}\nnot in\n{result.stdout}")

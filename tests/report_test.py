@@ -149,9 +149,6 @@ class TimeAccount(unittest.TestCase):
         ("seqshow-static", 3.18, "accounts for all of the CPU time, 3.18 s, within the sampling's uncertainty "
                                  "(±0.35 s): 0.03 s of it is in no sample, and both agree"),
         ("seqshow-static", 3.18, "0.19 s in the program's functions, 2.96 s in the counting hook (mcount)"),
-        ("seqshow-static", 3.18, "The counting hook (mcount) ran on each of the 331 160 283 calls of the program's "
-                                 "functions, main's own included. The profile puts 2.96 s on it, 94.0 % of the "
-                                 "samples, 8.9 ns per call: the time charged to it."),
         ("seqshow-static-clang", 4.21, "0.38 s in the program's functions, 3.49 s in the counting hook (mcount)"),
         # more samples than CPU time: agreement, not "0.00 s the profile cannot see"
         ("sortshow-static", 0.81, "the samples exceed it by 0.01 s, and both agree"),
@@ -228,7 +225,7 @@ def counted(program, reader="gcov", change=("", ""), table=True):
 def heat_rows(page, label):
     """The line numbers of a heat map of the page, with the cells of each row."""
     table = re.search(rf'<table class="heat"[^>]*aria-label="{re.escape(label)}">(.*?)</table>', page, re.S)[1]
-    return {int(number): re.findall(r'<td class="n">(.*?)</td>', row)
+    return {int(number): re.findall(r'<td class="[nr]">(.*?)</td>', row)
             for number, row in re.findall(r'<tr[^>]*><td class="n">(\d+)</td>(.*?)</tr>', table)}
 
 
@@ -257,7 +254,7 @@ class WorkInside(unittest.TestCase):
         self.assertIn("| bubblesort | exchanges | 97 182 017 | 97 182 017 |", text)
         self.assertIn("| shakersort | comparisons | 131 229 172 | no formula |", text)
         page = render_page.page([s], {}, {}, "GCC 12.2.0")
-        self.assertIn("<code>            if (a[j] &lt; a[j - 1]) {</code>", page)
+        self.assertIn("<code>      if (a[j] &lt; a[j - 1]) {</code>", page)  # two spaces an indent
         # 22 samples: the time with its uncertainty, 2·sqrt(22) samples
         self.assertEqual(heat_rows(page, "bubblesort, line by line")[61],
                          ["399 960 001", '<span class="num">0.22 s</span> <span class="num">± 0.09</span>'])
@@ -292,8 +289,8 @@ class WorkInside(unittest.TestCase):
         rows = heat_rows(with_table, "Fibonacci_rekurzivne, line by line")
         self.assertEqual(rows[20], ["0", "never ran"])
         self.assertEqual(rows[31], ["—", '<span class="num">0.05 s</span> <span class="num">± 0.04</span> '
-                                                "(with the samples of line 20)"])
-        self.assertEqual(rows[23][1], "merged by the optimiser")  # return 0; ran 63 245 986 times
+                                                "(+ line 20)"])
+        self.assertEqual(rows[23][1], "merged")  # return 0; ran 63 245 986 times, its code merged with others'
         without = render_page.page([counted("seqshow", table=False)], {}, {}, "GCC 12.2.0")
         rows = heat_rows(without, "Fibonacci_rekurzivne, line by line")
         self.assertEqual(rows[20], ["0", "never ran; samples on code it shares: 1"])
@@ -393,11 +390,12 @@ class WhatDecidesTheTime(unittest.TestCase):
 class Account(unittest.TestCase):
     """The time account states what was measured, never a guess."""
 
-    def account(self, wall=1.0, cpu=1.0, machine=None, unhooked=None, name="seqshow-static"):
+    def account(self, wall=1.0, cpu=1.0, machine=None, unhooked=None, name="seqshow-static", hook=False):
         run = summ.Run(name.split("-")[0], "", wall, cpu, fixture(name),
                        hook_report=(FIXTURES / f"{name}.hook.txt").read_text(), machine=machine,
                        unhooked_cpu_seconds=unhooked)
-        return " ".join(summ.account(summ.summarise(run)))
+        s = summ.summarise(run)
+        return summ.hook_costs(s) if hook else " ".join(summ.account(s))
 
     def test_wall_time_against_cpu_time(self):
         busy = summ.Machine(2, 0.61, 0.12)
@@ -418,14 +416,16 @@ class Account(unittest.TestCase):
                     self.assertNotIn(words, text)
 
     def test_the_hooks_two_costs(self):
-        # charged: the samples on it; added: CPU time with it less without it, per run of the hook
-        text = self.account(3.18, 3.18, unhooked=0.41)
+        # charged: the samples on it; added: CPU time with it less without it, per run of the hook, main's too
+        text = self.account(3.18, 3.18, unhooked=0.41, hook=True)
+        self.assertIn("The counting hook (mcount) ran on each of the 331 160 283 calls of the program's functions, "
+                      "main's own included.", text)
         self.assertIn("The profile puts 2.96 s on it, 94.0 % of the samples, 8.9 ns per call: the time charged to it.",
                       text)
         self.assertIn("Built without it, the same program took 0.41 s of CPU time against 3.18 s: the hook adds "
                       "2.77 s, 8.4 ns to each call.", text)
         # sortshow's 14 500 runs of the hook: a build without it that is even slower measures no cost of it
-        text = self.account(0.81, 0.81, unhooked=0.93, name="sortshow-static")
+        text = self.account(0.81, 0.81, unhooked=0.93, name="sortshow-static", hook=True)
         self.assertIn("no measurable cost of the hook", text)
         self.assertNotIn("the hook adds", text)
 
@@ -479,18 +479,24 @@ class Renderings(unittest.TestCase):
         chart = render_chart.seqshow_chart(s)
         self.assertIn(">2.96 s, 94.0 %<", chart)
         self.assertIn("share of the samples", chart)
-        # the time's bars, right of the calls' ones: the longest is the second row's, the hook's
-        bars = [(float(x), float(y), float(width)) for x, y, width in
-                re.findall(r'<rect x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="[\d.]+" class="bar"', chart)]
+        # the time's bars, right of the calls' ones: the longest is the last row's, the hook's, apart from the
+        # program's functions in grey under a dashed rule
+        bars = [(float(x), float(y), float(width), fill) for x, y, width, fill in re.findall(
+            r'<rect x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="[\d.]+" class="bar" fill="(#\w+)"', chart)]
         times = sorted(bar for bar in bars if bar[0] == max(bar[0] for bar in bars))
-        self.assertEqual(max(times, key=lambda bar: bar[2]), sorted(times, key=lambda bar: bar[1])[1])
+        hook = max(times, key=lambda bar: bar[2])
+        self.assertEqual(hook, max(times, key=lambda bar: bar[1]))
+        self.assertEqual(hook[3], render_chart.MEASUREMENT)
+        self.assertIn('stroke-dasharray="6 4"', chart)
         text = render_markdown.markdown([s])
         self.assertIn("| the counting hook (mcount), run on each of the 331 160 283 counted calls | | 2.96 | 94.0 % |",
                       text)
         self.assertIn("| share of the samples |", text)
         graph = render_graph.dot_source(s)
-        self.assertIn("<B>the counting hook (mcount)</B></TD></TR><TR><TD>run on each of the</TD></TR>"
-                      "<TR><TD>331 160 283 counted calls", graph)
+        # the hook's box: the measurement, not the program, in a shape of its own
+        self.assertIn("<B>the counting hook (mcount)</B></TD></TR><TR><TD>the measurement,</TD></TR><TR><TD>not the "
+                      "program</TD></TR><TR><TD>331 160 283 runs, one per call", graph)
+        self.assertIn("shape=box3d", graph)
         self.assertIn("2.96 s self, 94.0 %", graph)
         self.assertIn('"Fibonacci_rekurzivne" -> hook', graph)
 
@@ -510,7 +516,8 @@ class Renderings(unittest.TestCase):
         page = render_page.page([self.sort, self.seq], self.ordinary, {}, "GCC 12.2.0")
         main = page.split("<main>")[1]
         sections = re.findall(r'<section id="([\w-]+)"', main)
-        self.assertEqual(sections, ["lesson", "sortshow", "seqshow", "sortshow-details", "seqshow-details"])
+        self.assertEqual(sections, ["lesson", "sortshow", "seqshow", "takeaway", "measurement", "sortshow-details",
+                                    "seqshow-details"])
         for program in ("sortshow", "seqshow"):
             section = main.split(f'<section id="{program}"')[1].split("</section>")[0]
             # two screens, each reached by its anchor: the result and the work inside, then the call graph
@@ -520,7 +527,7 @@ class Renderings(unittest.TestCase):
             self.assertIn("sudo apt-get install graphviz", section)  # no graphs given
             details = main.split(f'<section id="{program}-details"')[1].split("</section>")[0]
             self.assertIn("<details>", details)
-            self.assertIn("no sample (&lt; 0.03 s)", details)
+            self.assertIn('no sample (&lt; <span class="num">0.03 s</span>)', details)
             self.assertIn('<pre lang="cs">', details)
         lesson = main.split('<section id="lesson"')[1].split("</section>")[0]
         self.assertIn("399 960 001", lesson)

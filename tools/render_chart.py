@@ -36,6 +36,9 @@ PAPER = "#ffffff"
 INK = "#000000"
 MUTED = "#333333"
 BAR = "#2f6db5"
+# The counting hook's bar on the page's charts: the measurement, not the program, grey and under a dashed rule
+# (4.5:1 on the paper).
+MEASUREMENT = "#767676"
 
 # How each picture stays readable whatever the page does with colour. It brings
 # its own opaque paper (class "paper"), so that in a dark page it stays a light
@@ -361,6 +364,7 @@ class Row:
     fraction: float  # of the full length; 0 draws no bar
     figure: str  # after the bar
     work: list[str] = field(default_factory=list)  # in the work's column, a line each
+    measurement: bool = False  # the counting hook's row: set apart from the program's, under a dashed rule
 
     def height(self) -> float:
         return ROW + PITCH * max(0, len(self.work) - 1)
@@ -386,13 +390,18 @@ def _bars(rows: list[Row], x0: float, top: float, length: float, elements: list[
     along x0; named: with the names right-aligned before x0. Returns where the last row ends."""
     y = top
     for row in rows:
+        if row.measurement:
+            rule = y + 1
+            elements.append(f'<line x1="0" y1="{rule:.1f}" x2="{x0 + length + _figures(rows):.1f}" y2="{rule:.1f}" '
+                            f'stroke="{MUTED}" stroke-dasharray="6 4"/>')
+            y += 6
         baseline = y + (ROW + TEXT) / 2 - 3
         if named:
             elements.append(_text(x0 - GAP, baseline, row.name, anchor="end", bold=True))
         bar = max(row.fraction * length, 2) if row.fraction else 0
         if bar:
             elements.append(f'<rect x="{x0:.1f}" y="{y + (ROW - BAR_HEIGHT) / 2:.1f}" width="{bar:.1f}" '
-                            f'height="{BAR_HEIGHT}" class="bar" fill="{BAR}"/>')
+                            f'height="{BAR_HEIGHT}" class="bar" fill="{MEASUREMENT if row.measurement else BAR}"/>')
         elements.append(_text(x0 + bar + 8, baseline, row.figure, anchor="start"))
         for k, line in enumerate(row.work):
             elements.append(_text(x0 + length + _figures(rows), baseline + PITCH * k, line, anchor="start",
@@ -428,7 +437,7 @@ def sortshow_chart(s: summ.Summary) -> str:
     hook = s.hook
     rows.append(Row(_("counting hook"), hook.seconds / longest if hook.samples else 0.0,
                     _value(s, hook.seconds, hook.samples, hook.share, s.hook_unseen),
-                    [_("{count} runs").format(count=theory.spaced(hook.calls))]))
+                    [_("the measurement: {count} runs").format(count=theory.spaced(hook.calls))], True))
     desc.append(_hook_words(s))
     x0, room = _names(rows), COLUMN - 2 * PAD
     head = _("the work that the theory fixes")
@@ -452,16 +461,19 @@ def sortshow_chart(s: summ.Summary) -> str:
 
 def seqshow_chart(s: summ.Summary) -> str:
     """Calls of each Fibonacci method on a log scale, and where the CPU time went, a row for each: the
-    recursion, the counting hook that ran on each of its calls, the iteration."""
+    recursion, the iteration, and apart from them the counting hook that ran on each of their calls."""
     decades = 10  # the calls' axis runs from 1 to 10^10
     hook = s.hook
     found = [(row.name, row.total_calls, row.self_seconds, row.samples, row.share, "") for row in s.rows]
-    found.insert(1, (_("counting hook"), hook.calls, hook.seconds, hook.samples, hook.share, s.hook_unseen))
+    # the measurement last, apart from the program's functions
+    found.append((_("counting hook"), hook.calls, hook.seconds, hook.samples, hook.share, s.hook_unseen))
     longest = max(seconds for _name, _count, seconds, *_rest in found) or 1
-    counts = [Row(name, log10(count) / decades if count > 0 else 0.0, theory.spaced(count))
-              for name, count, *_rest in found]
-    times = [Row(name, seconds / longest if samples else 0.0, _value(s, seconds, samples, share, unseen))
-             for name, _count, seconds, samples, share, unseen in found]
+    last = len(found) - 1
+    counts = [Row(name, log10(count) / decades if count > 0 else 0.0, theory.spaced(count), measurement=k == last)
+              for k, (name, count, *_rest) in enumerate(found)]
+    times = [Row(name, seconds / longest if samples else 0.0, _value(s, seconds, samples, share, unseen),
+                 measurement=k == last)
+             for k, (name, _count, seconds, samples, share, unseen) in enumerate(found)]
     x0, room = _names(counts), COLUMN - 2 * PAD
     length = (room - x0 - _figures(counts) - _figures(times) + GAP) / 2
     x_time = x0 + length + _figures(counts)

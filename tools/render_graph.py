@@ -135,11 +135,12 @@ def dot_source(s: summ.Summary) -> str:
     # The counting hook runs on every entry of every counted function.
     hook = s.hook
     *_level, fill, ink = level(hook.samples, hook.share)
-    style = ', style="rounded,filled,dashed"' if not hook.samples else ""
-    label = _label([(hook.label, True),
-                    (_("run on each of the {calls} counted calls").format(calls=theory.spaced(hook.calls)), False),
+    # The measurement, not the program: a box of another shape, which says so.
+    label = _label([(hook.label, True), (_("the measurement, not the program"), False),
+                    (_("{calls} runs, one per call").format(calls=theory.spaced(hook.calls)), False),
                     (s.hook_time(time_text(s, hook.seconds, hook.samples, hook.share)), False)], NOTE_PX, fill)
-    lines.append(f'  hook [label={label}, fillcolor="{fill}", fontcolor="{ink}"{style}];')
+    lines.append(f'  hook [label={label}, shape=box3d, style="filled,dashed", fillcolor="{fill}", '
+                 f'fontcolor="{ink}"];')
     for row in s.rows:
         if row.total_calls:
             lines.append(f'  "{row.name}" -> hook [style=dotted, color="#555555"];')

@@ -30,7 +30,8 @@ def markdown(summaries: list[summ.Summary]) -> str:
         if s.others:
             lines.append(f"| {_('elsewhere')}: {', '.join(name for name, _seconds in s.others)} | "
                          f"| {decimal(s.others_seconds)} | {percent(s.share(s.others_seconds))} | | |")
-        lines += [""] + [" ".join(summ.account(s))] + [""]
+        account = summ.account(s) + ([summ.hook_costs(s)] if s.hook.samples or s.marginal else [])
+        lines += [""] + [" ".join(account)] + [""]
         if s.program == "sortshow":
             lines += [f"### {_('{program}: what decides the time').format(program=s.program)}", "",
                       " ".join(summ.finding(s)), ""]
@@ -58,6 +59,9 @@ def markdown(summaries: list[summ.Summary]) -> str:
                 lines.append(f"| {w.function} | {_(w.unit)} | {theory.spaced(w.counted)} | {expected} "
                              f"| {_(w.form)} | {w.per_unit} |")
             lines.append("")
+    found = {s.program: s for s in summaries}
+    for title, sentences in summ.takeaway(found.get("sortshow"), found.get("seqshow")):
+        lines += [f"## {title}", "", " ".join(sentences), ""]
     mismatches = [f"- {s.program}: {m}" for s in summaries for m in s.mismatches]
     if mismatches:
         lines += [f"## {_('MISMATCH: the profile disagrees with the theory')}", ""] + mismatches + [""]

@@ -6,6 +6,7 @@ details: what each program printed, the time account, the work table, every
 method line by line, what an ordinary build would show, and gprof's own report
 with a guide to it."""
 
+import re
 from html import escape
 
 import render_chart
@@ -35,10 +36,10 @@ pre { background: var(--code); padding: 8px 14px; margin: 8px 0; }
 table { border-collapse: collapse; margin: 8px 0; font-size: 20px; }
 th, td { border: 1px solid var(--line); padding: 3px 10px; text-align: left; vertical-align: top; }
 td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
-th.r { text-align: right; }
+th.r, td.r { text-align: right; }
 .num, code { white-space: nowrap; }
-table.heat td { border: none; padding: 0 10px; line-height: 1.2; }
-table.heat code { white-space: pre; }
+table.heat td { border: none; padding: 0 6px; line-height: 1.2; }
+table.heat code { white-space: pre-wrap; }
 .scroll { overflow-x: auto; }
 figure { margin: 8px 0; }
 figcaption { color: var(--muted); }
@@ -61,7 +62,10 @@ header nav a { margin-right: 16px; white-space: nowrap; }
 #lesson p { margin: 4px 0; }
 @media print {
   body { font-size: 11pt; max-width: none; padding: 0; }
-  pre, code, table { font-size: 10pt; }
+  table { font-size: 11pt; }
+  pre, code { font-size: 10pt; }
+  pre, table.heat code { white-space: pre-wrap; overflow-wrap: anywhere; }
+  th, td { padding: 2px 6px; }
   .scroll { overflow: visible; }
   svg { max-width: 100%; height: auto; }
   h2, h3, p:has(+ .scroll) { break-after: avoid; }
@@ -78,24 +82,45 @@ def num(text: str) -> str:
     return f'<span class="num">{text}</span>'
 
 
+# A figure in running text: 331 160 281, 1 + 14 491, 0.47 s, 93.1 %, 8.9 ns, 0,53 ms.
+FIGURE = re.compile(r"(?<![\w.,])(?:\d{1,3}(?: \d{3})+|\d+)(?:[.,]\d+)?(?: \+ (?:\d{1,3}(?: \d{3})+|\d+))*"
+                    r"(?: ?(?:s|ms|µs|ns|%)(?!\w))?")
+
+
+def prose(text: str) -> str:
+    """Plain text for the page, escaped, each figure in it kept on one line."""
+    return FIGURE.sub(lambda match: num(match[0]), escape(text))
+
+
+def whole(html: str) -> str:
+    """Text with markup, each figure in its text kept on one line; tags, and code, which never breaks, as they
+    are."""
+    return "".join(piece if piece.startswith("<") else FIGURE.sub(lambda match: num(match[0]), piece)
+                   for piece in re.split(r"(<code>.*?</code>|<[^>]+>)", html))
+
+
 def scroll(content: str, label: str) -> str:
     """A region that scrolls sideways where its content is wider than the column: keyboard users reach it too."""
     return f'<div class="scroll" tabindex="0" role="region" aria-label="{escape(label)}">{content}</div>'
 
 
 def seconds(row: summ.Row, period: float) -> str:
-    return summ.seconds(row.self_seconds) if row.samples else escape(summ.no_sample(period))
+    return num(summ.seconds(row.self_seconds)) if row.samples else whole(escape(summ.no_sample(period)))
 
 
 def table(head: list[str], rows: list[list[str]], numeric: set[int] = frozenset(), label: str = "",
-          ident: str = "") -> str:
-    """A table; where label is given, in a region that scrolls sideways if the column is too narrow."""
+          ident: str = "", right: set[int] = frozenset()) -> str:
+    """A table; where label is given, in a region that scrolls sideways if the column is too narrow. The
+    numeric columns' cells are each a figure on one line; the right columns' are aligned the same way but may
+    break between their figures (each of them marked with num)."""
     attribute = f' id="{ident}"' if ident else ""
+    aligned = set(numeric) | set(right)
     out = [f"<table{attribute}>",
-           "<tr>" + "".join(f'<th class="r">{h}</th>' if i in numeric else f"<th>{h}</th>"
+           "<tr>" + "".join(f'<th class="r">{h}</th>' if i in aligned else f"<th>{h}</th>"
                             for i, h in enumerate(head)) + "</tr>"]
     for cells in rows:
-        out.append("<tr>" + "".join(f'<td class="n">{c}</td>' if i in numeric else f"<td>{c}</td>"
+        out.append("<tr>" + "".join(f'<td class="n">{c}</td>' if i in numeric else
+                                    f'<td class="r">{c}</td>' if i in right else f"<td>{c}</td>"
                                     for i, c in enumerate(cells)) + "</tr>")
     out.append("</table>")
     return scroll("\n".join(out), label) if label else "\n".join(out)
@@ -105,33 +130,33 @@ def calls(called: str) -> str:
     return num(theory.spaced_calls(called)) if called else _("no calls counted")
 
 
-def spread(seconds: float, samples: int) -> str:
+def sampled(seconds: float, samples: int, period: float, unseen: str = "") -> str:
+    """A sampled time with its uncertainty as one figure (0.47 s ± 0.14), or why there is none."""
     if not samples:
-        return ""
-    return num(_("± {seconds} (± {samples} samples)").format(seconds=summ.seconds(summ.uncertainty(seconds, samples)),
-                                                             samples=f"{summ.sample_uncertainty(samples):.0f}"))
+        return whole(escape(unseen or summ.no_sample(period)))
+    return num(_("{seconds} ± {uncertainty}").format(seconds=summ.seconds(seconds),
+                                                      uncertainty=decimal(summ.uncertainty(seconds, samples))))
 
 
 def time_account(s: summ.Summary) -> str:
     rows = []
     for row in s.rows:
-        rows.append([escape(row.name), calls(row.called), str(row.samples), seconds(row, s.sample_period),
-                     spread(row.self_seconds, row.samples), percent(row.share), escape(row.per_unit)])
+        rows.append([escape(row.name), calls(row.called), str(row.samples),
+                     sampled(row.self_seconds, row.samples, s.sample_period), percent(row.share),
+                     prose(row.own_per_call)])
     hook = s.hook
     rows.append([_("{hook}, run on each of the {calls} counted calls").format(
                      hook=escape(hook.label), calls=num(theory.spaced(hook.calls))), "",
-                 str(hook.samples), escape(s.hook_time(summ.seconds(hook.seconds))),
-                 spread(hook.seconds, hook.samples), "" if s.hook_unseen else percent(hook.share),
-                 escape(hook.per_call)])
+                 str(hook.samples), sampled(hook.seconds, hook.samples, s.sample_period, s.hook_unseen),
+                 "" if s.hook_unseen else percent(hook.share), prose(hook.charged)])
     if s.others:
         others = round(s.others_seconds / s.sample_period)
         rows.append([f"{_('elsewhere')}: {escape(', '.join(name for name, _seconds in s.others))}", "", str(others),
-                     summ.seconds(s.others_seconds), spread(s.others_seconds, others),
-                     percent(s.share(s.others_seconds)), ""])
-    return (table([_("function"), _("calls"), _("samples"), _("self time"), _("sampling uncertainty"),
-                   escape(s.share_label), _("own time per call")], rows, {1, 2, 3, 4, 5},
-                  _("{program}: the time account").format(program=s.program), f"{s.program}-times")
-            + "\n" + "\n".join(f"<p>{escape(line)}</p>" for line in summ.account(s)))
+                     sampled(s.others_seconds, others, s.sample_period), percent(s.share(s.others_seconds)), ""])
+    return (table([_("function"), _("calls"), _("samples"), num(_("self time, ± 95 %")), escape(s.share_label),
+                   _("own time per call")], rows, {1, 2, 4},
+                  _("{program}: the time account").format(program=s.program), f"{s.program}-times", right={3})
+            + "\n" + "\n".join(f"<p>{prose(line)}</p>" for line in summ.account(s)))
 
 
 def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
@@ -143,7 +168,9 @@ def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
         other = ordinary.row(row.name)
         gone = other is None or not other.called
         cell = _("gone") if gone else calls(other.called)
-        rows.append([escape(row.name), calls(row.expected.called), calls(row.called),
+        ours = calls(row.called) if row.called == row.expected.called else _("{counted} (theory {expected})").format(
+            counted=calls(row.called), expected=calls(row.expected.called))
+        rows.append([escape(row.name), ours,
                      f'<span class="changed">{cell}</span>' if row.name in changes else cell,
                      seconds(row, own.sample_period),
                      _("no function of its own") if gone else seconds(other, ordinary.sample_period)])
@@ -151,14 +178,14 @@ def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
                       "else, linked as usual (dynamically), run and read the same way. Counts in <b>bold</b> differ "
                       "from the theory: the optimiser changed them, not the algorithm. That is the lesson, not a "
                       "fault of the demonstration.") + "</p>"
-    parts = [intro, table([_("function"), _("theory"), _("this project's build"), _("ordinary build"),
-                           _("self time here"), _("self time ordinary")], rows, {1, 2, 3, 4, 5},
-                          _("{program}: the ordinary build").format(program=own.program))]
+    parts = [intro, table([_("function"), _("theory and this project's build"), _("ordinary build"),
+                           _("self time here"), _("self time ordinary")], rows, {1, 2, 3},
+                          _("{program}: the ordinary build").format(program=own.program), right={4})]
     if changes:
         parts.append("<ul>")
         for name, change in changes.items():
-            parts.append(f"<li><b>{escape(name)}</b>: " + _("{what}. Why: {why}.").format(
-                what=escape(change.what), why=escape(change.row.expected.optimiser)) + "</li>")
+            parts.append(f"<li><b>{escape(name)}</b>: " + whole(_("{what}. Why: {why}.").format(
+                what=escape(change.what), why=escape(change.row.expected.optimiser))) + "</li>")
         parts.append("</ul>")
     else:
         parts.append(f"<p>{_('Here the ordinary build counted every call as the theory says.')}</p>")
@@ -174,14 +201,20 @@ def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
     slower = [f"{escape(row.name)} " + num(_("{ratio} times").format(ratio=decimal(other.self_seconds
                                                                                   / row.self_seconds, 1)))
               for row in own.rows if row.samples and (other := ordinary.row(row.name)) and other.samples
-              and other.self_seconds >= 1.5 * row.self_seconds]
+              and other.self_seconds >= 1.5 * row.self_seconds and summ.differ(row, other)]
     if slower:
         parts.append("<p>" + _("The ordinary build is also slower here: {functions} the time of this project's "
                                "build. Its optimiser merges the neighbouring loads and stores of an exchange into "
                                "wider moves, and each step then waits for the one before; this build turns that off "
                                "(<code>-fno-tree-slp-vectorize</code>). The work, and so the comparison of the "
                                "methods, is the same.").format(functions=", ".join(slower)) + "</p>")
-    parts.append(f"<p>{' '.join(escape(line) for line in summ.account(ordinary)[1:])}</p>")
+    # a difference within the sampling's uncertainty is no finding, and the page says so
+    alike = [escape(row.name) for row in own.rows if row.samples and (other := ordinary.row(row.name))
+             and other.samples and not summ.differ(row, other)]
+    if alike:
+        parts.append("<p>" + _("{functions}: no measurable difference between the two builds' times (within "
+                               "their uncertainty).").format(functions=", ".join(alike)) + "</p>")
+    parts.append(f"<p>{' '.join(prose(line) for line in summ.account(ordinary)[1:])}</p>")
     return "\n".join(parts)
 
 
@@ -242,11 +275,11 @@ def model_section(s: summ.Summary) -> str:
     elif s.run.counters_tried:
         counters += " " + _("The processor's own counters could not be read here (perf says the event is not "
                             "supported, as in most virtual machines): the simulator's figures stand alone.")
-    return (title + f"<p>{intro}</p>"
+    return (title + f"<p>{whole(intro)}</p>"
             + table([_("method"), _("comparisons"), _("mispredicted branches"), _("measured"), _("the model's time"),
-                     _("off by")], rows, {1, 2, 3, 4, 5}, _("{program}: what decides the time").format(
-                         program=s.program), f"{s.program}-model-table")
-            + f"<p>{counters}</p>")
+                     _("off by")], rows, {1, 2}, _("{program}: what decides the time").format(
+                         program=s.program), f"{s.program}-model-table", right={3, 4, 5})
+            + f"<p>{whole(counters)}</p>")
 
 
 def hottest(s: summ.Summary) -> str:
@@ -282,7 +315,7 @@ def line_time(line: summ.HeatLine, period: float) -> str:
     if not line.own_code:
         if line.merged_into is not None:
             return _("in line {line}").format(line=line.merged_into)
-        return _("merged by the optimiser")
+        return _("merged")
     if not line.samples:
         return "" if line.count is None else _("no sample")
     if line.samples < summ.MIN_LINE_SAMPLES:
@@ -291,7 +324,7 @@ def line_time(line: summ.HeatLine, period: float) -> str:
         text = num(summ.seconds(line.seconds)) + " " + num(_("± {seconds}").format(
             seconds=decimal(summ.uncertainty(line.seconds, line.samples))))
     if line.given_from:
-        text += " " + _("(with the samples of line {lines})").format(lines=", ".join(map(str, line.given_from)))
+        text += " " + _("(+ line {lines})").format(lines=", ".join(map(str, line.given_from)))
     return text
 
 
@@ -310,7 +343,7 @@ def heat_map(name: str, lines: list[summ.HeatLine], period: float, brief: bool =
     out = [f'<table class="heat"{attribute} aria-label="{escape(label)}">',
            f'<tr><th class="n">{_("line")}</th><th class="n">{_("runs")}</th>'
            + (f'<th class="n">{_("mispredicted")}</th>' if guesses else "")
-           + f'<th class="n">{_("time")}</th><th>{_("source")}</th></tr>']
+           + f'<th class="r">{_("time")}</th><th>{_("source")}</th></tr>']
     for line in lines:
         stated = line.samples >= summ.MIN_LINE_SAMPLES and not line.never_ran
         if brief and not (line.count and line.text.strip(" {}")) and not (stated and line.seconds >= least):
@@ -323,10 +356,18 @@ def heat_map(name: str, lines: list[summ.HeatLine], period: float, brief: bool =
         guessed = "" if not line.mispredicted else theory.spaced(line.mispredicted)
         out.append(f'<tr{style}><td class="n">{line.number}</td><td class="n">{count}</td>'
                    + (f'<td class="n">{guessed}</td>' if guesses else "")
-                   + f'<td class="n">{line_time(line, period)}</td><td><code>{escape(line.text)}</code></td></tr>')
+                   + f'<td class="r">{line_time(line, period)}</td><td><code>{escape(indented(line.text))}</code>'
+                   '</td></tr>')
     out.append("</table>")
     key = render_graph.key_html(_("share of the method's sampled time"), HEAT_LEVELS, HEAT_FILLS)
     return scroll("\n".join(out), label) + key
+
+
+def indented(text: str) -> str:
+    """A source line as the heat maps show it: half its indent, two spaces a level, so that a method's lines
+    fit the screen beside their figures."""
+    stripped = text.lstrip(" ")
+    return " " * ((len(text) - len(stripped)) // 2) + stripped
 
 
 def heat_note(s: summ.Summary) -> str:
@@ -335,10 +376,10 @@ def heat_note(s: summ.Summary) -> str:
              "(<code>gprof -l</code>) of the profiled, optimised build puts on it, with its uncertainty; from "
              "fewer than {least} samples a line's time is too uncertain to state. The optimised code mixes "
              "neighbouring lines: \"in line N\" marks a line that ran but whose code the optimiser merged into "
-             "line N's, \"merged by the optimiser\" one whose code it merged with others'. A histogram bin holds "
-             "a few bytes of code: samples that fell in a bin shared with a line that never ran are given to the "
-             "line that ran beside it in the code, which says so; where no such line ran, the line that never ran "
-             "keeps them and says that they fell on code it shares.").format(
+             "line N's, \"merged\" one whose code it merged with others'. A histogram bin holds a few bytes of "
+             "code: samples that fell in a bin shared with a line that never ran are given to the line that ran "
+             "beside it in the code, marked \"(+ line N)\"; where no such line ran, the line that never ran keeps "
+             "them and says that they fell on code it shares.").format(
         least=summ.MIN_LINE_SAMPLES)
     if s.run.simulated is not None:
         note += " " + _("\"mispredicted\": the wrong guesses of valgrind's branch simulator on the line.")
@@ -374,10 +415,10 @@ def guide(s: summ.Summary) -> str:
              "it:")
     symbols = " ".join(f"-p{symbol}" for symbol in s.hook.symbols or ["mcount", "__mcount_internal"])
     return f"""<ul>
-<li>{recursion}</li>
-<li>{caller} {main}</li>
-<li>{sampling}</li>
-<li>{hook}</li>
+<li>{whole(recursion)}</li>
+<li>{whole(caller)} {whole(main)}</li>
+<li>{whole(sampling)}</li>
+<li>{whole(hook)}</li>
 </ul>
 <pre>gprof -b -p {symbols} {s.program} gmon.out</pre>"""
 
@@ -385,8 +426,8 @@ def guide(s: summ.Summary) -> str:
 def timed(row: summ.Row, period: float) -> str:
     """A sampled time with its uncertainty, or no sample."""
     if not row.samples:
-        return escape(summ.no_sample(period))
-    return num(summ.seconds(row.self_seconds)) + " " + num(_("± {seconds}").format(
+        return num(escape(summ.no_sample(period)))
+    return num(summ.seconds(row.self_seconds) + " " + _("± {seconds}").format(
         seconds=decimal(row.seconds_uncertainty)))
 
 
@@ -412,23 +453,29 @@ def lesson(summaries: list[summ.Summary]) -> str:
                 exchanges = counted.get((name, work.EXCHANGES))
                 guesses = s.mispredicted(name)
                 predicted = s.prediction(name)
-                rows.append([f'<a href="#sortshow-{name}">{name}</a>', timed(row, s.sample_period),
+                time = timed(row, s.sample_period)
+                if not row.samples and s.run.timed.get(name):
+                    time += "<br>" + num(_("{time} unprofiled").format(time=summ.duration(s.run.timed[name])))
+                rows.append([f'<a href="#sortshow-{name}">{name}</a>', time,
                              "" if comparisons is None else theory.spaced(comparisons),
                              "" if exchanges is None else theory.spaced(exchanges),
                              "" if guesses is None else theory.spaced(guesses),
                              "" if predicted is None else num(summ.duration(predicted.seconds))])
             parts.append("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each method, "
                                         "four ways:").format(size=num(theory.spaced(work.SIZE))) + "</p>"
-                         + table([_("method"), _("time, ± 95 %"), _("comparisons"), _("exchanges"),
-                                  _("mispredicted branches"), _("predicted")], rows, {1, 2, 3, 4, 5})
+                         + table([_("method"), num(_("time, ± 95 %")), _("comparisons"), _("exchanges"),
+                                  _("mispredicted branches"), _("predicted")], rows, {2, 3, 4, 5},
+                                 right={1})
                          + "<p>" + " ".join(escape(line) for line in summ.finding(s)) + "</p></div>")
         else:
             recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")
             marginal = s.marginal
             if marginal and marginal.measurable:
-                cost = (_("Counting the calls takes most of the run: without the counting hook the program takes "
-                          "{without}, not {with_hook}.") if marginal.seconds > marginal.with_hook / 2 else
-                        _("Without the counting hook the program takes {without}, not {with_hook}.")).format(
+                cost = (_("Counting the calls takes most of the run: without the counting hook, which the "
+                          "profiling build runs at each function's start, the program takes {without}, not "
+                          "{with_hook}.") if marginal.seconds > marginal.with_hook / 2 else
+                        _("Without the counting hook, which the profiling build runs at each function's start, the "
+                          "program takes {without}, not {with_hook}.")).format(
                     without=num(summ.seconds(marginal.without)), with_hook=num(summ.seconds(marginal.with_hook)))
             else:
                 cost = _("The run took {run}.").format(run=num(summ.seconds(s.run_seconds)))
@@ -444,6 +491,36 @@ def lesson(summaries: list[summ.Summary]) -> str:
                  "</p>" if agree else
                  '<p class="verdict mismatch">' + _("MISMATCH: a profile disagrees with the theory; the "
                                                     "demonstration would be lying. See below.") + "</p>")
+    parts.append("</section>")
+    return "\n".join(parts)
+
+
+def takeaway(summaries: list[summ.Summary]) -> str:
+    """The closing screen: the two lessons, each with its measured ratios."""
+    found = {s.program: s for s in summaries}
+    lessons = summ.takeaway(found.get("sortshow"), found.get("seqshow"))
+    if not lessons:
+        return ""
+    parts = ['<section id="takeaway" aria-labelledby="takeaway-title">',
+             f'<h2 id="takeaway-title">{_("What to take away")}</h2>']
+    for title, sentences in lessons:
+        parts.append(f"<h3>{escape(title)}</h3><p>{' '.join(prose(sentence) for sentence in sentences)}</p>")
+    parts.append("</section>")
+    return "\n".join(parts)
+
+
+def measurement(summaries: list[summ.Summary]) -> str:
+    """What measuring cost, in one place: the counting hook, what the profile charges it with and what it adds
+    to each run."""
+    parts = ['<section id="measurement" aria-labelledby="measurement-title">',
+             f'<h2 id="measurement-title">{_("What measuring costs")}</h2>',
+             "<p>" + _("The profiling build puts a call of the counting hook (<code>mcount</code>) at the start of "
+                       "every function: it notes which function called which, so that gprof can count the calls. "
+                       "The hook is the measurement, not the program: where the charts and the call graphs show "
+                       "it, it stands apart, in grey or in a box of its own.") + "</p>"]
+    for s in summaries:
+        if s.hook.samples or s.marginal:
+            parts.append(f"<p><b>{escape(s.program)}</b>: {prose(summ.hook_costs(s))}</p>")
     parts.append("</section>")
     return "\n".join(parts)
 
@@ -531,7 +608,7 @@ def details_section(s: summ.Summary, ordinary: summ.Summary | None) -> str:
     heat = "".join("<p>" + _("<code>{function}</code>, line by line:").format(function=escape(name)) + "</p>"
                    + heat_map(name, s.heat[name], s.sample_period, ident=f"{p}-{name}") for name in s.heat)
     lines = (f'<h3 id="{p}-lines">{_("{program}: each method, line by line").format(program=p)}</h3>'
-             f"<p>{heat_note(s)}</p>{heat}" if heat else "")
+             f"<p>{whole(heat_note(s))}</p>{heat}" if heat else "")
     return f"""<section id="{p}-details" class="details" aria-labelledby="{p}-details-title">
 <h2 id="{p}-details-title">{_("{program} in detail").format(program=p)}</h2>
 {f'<p id="{p}-data">{fillings()}</p>' if p == "sortshow" else ""}
@@ -557,11 +634,12 @@ def details_section(s: summ.Summary, ordinary: summ.Summary | None) -> str:
 
 def page(summaries: list[summ.Summary], ordinary: dict[str, summ.Summary], graphs: dict[str, str | None],
          build: str) -> str:
-    nav = [f'<a href="#lesson">{_("the lesson")}</a>']
+    nav = []
     for s in summaries:
         nav += [f'<a href="#{s.program}">{s.program}</a>', f'<a href="#{s.program}-graph">{_("call graph")}</a>',
                 f'<a href="#{s.program}-work">{_("work")}</a>']
-    nav += [f'<a href="#{summaries[0].program}-details">{_("details")}</a>']
+    nav += [f'<a href="#takeaway">{_("takeaway")}</a>', f'<a href="#measurement">{_("measuring")}</a>',
+            f'<a href="#{summaries[0].program}-details">{_("details")}</a>']
     programs = "\n".join(program_section(s, graphs.get(s.program)) for s in summaries)
     details = "\n".join(details_section(s, ordinary.get(s.program)) for s in summaries)
     intro = _("Each program run once with execution profiling, read with gprof, beside what the algorithms fix "
@@ -584,6 +662,8 @@ def page(summaries: list[summ.Summary], ordinary: dict[str, summ.Summary], graph
 {lesson(summaries)}
 <p>{intro}</p>
 {programs}
+{takeaway(summaries)}
+{measurement(summaries)}
 {details}
 </main>
 </body>

@@ -8,9 +8,9 @@ work that the algorithms fix in advance: the summary (OUT/summary.md, also
 printed), a chart (OUT/summary.svg) and the page (OUT/index.html). Where the
 same sources built the ordinary way are given, they run too and the page shows
 what their profiles count; built without the counting hook, they run to show
-what the hook costs. sortshow runs once more under valgrind's branch simulator,
-beside the timed runs on another processor, for the mispredicted branches of
-each method. A call count of this project's build that disagrees with the
+what the hook costs. sortshow, built without the hook, runs once more under valgrind's branch
+simulator, beside the timed runs on another processor, for the mispredicted
+branches of each method. A call count of this project's build that disagrees with the
 theory is reported and makes the exit status 1.
 """
 
@@ -33,6 +33,7 @@ import render_graph
 import render_markdown
 import render_page
 import summary as summ
+import theory
 from i18n import _
 
 
@@ -111,6 +112,14 @@ def cpu_time(program: Path, folder: Path) -> float | None:
     return execute(program, folder)[2]
 
 
+def timed(driver: Path, folder: Path) -> dict[str, float]:
+    """The seconds of one call of each function that the driver times without the profiler."""
+    folder.mkdir(parents=True, exist_ok=True)
+    output = subprocess.run([str(driver.resolve())], cwd=folder, stdin=subprocess.DEVNULL, check=True,
+                            capture_output=True, text=True).stdout
+    return {name: float(value) for name, value, _repeats in (line.split() for line in output.splitlines())}
+
+
 def where(objdump: str | None, program: Path) -> tuple[addresses.LineTable | None, dict[str, str]]:
     """The program's line table and its functions' order, where objdump can read them; else none, and the heat
     maps mark shared bins instead of giving their samples away."""
@@ -157,6 +166,8 @@ def main(argv=None):
     parser.add_argument("--perf",
                         help="perf, to read the processor's own count of mispredicted branches where it can")
     parser.add_argument("--objdump", help="objdump, to read the profiled programs' line tables and symbols")
+    parser.add_argument("--timed", type=Path,
+                        help="the driver that times the programs' functions without the profiler (tools/timed.cpp)")
     parser.add_argument("--lang", choices=i18n.LANGUAGES,
                         help="the language of the page and the summary; by default the locale's: Czech where "
                              "LC_ALL, LC_MESSAGES or LANG is cs_*, English otherwise")
@@ -175,7 +186,9 @@ def main(argv=None):
     lane = ThreadPoolExecutor(max_workers=1)
     simulated = counters = None
     if args.valgrind and shutil.which(args.valgrind):
-        simulated = lane.submit(branches.simulate, args.valgrind, args.sortshow, out / "branches" / "sortshow")
+        # the same code without the hook: no profiling timer, whose signal valgrind delivers late (CMakeLists.txt)
+        simulated = lane.submit(branches.simulate, args.valgrind, args.unhooked[0] if args.unhooked else args.sortshow,
+                                out / "branches" / "sortshow")
     if args.perf:
         counters = lane.submit(branches.count, args.perf, args.sortshow, out / "counters" / "sortshow")
     counting = {}
@@ -191,6 +204,12 @@ def main(argv=None):
             r.unhooked_cpu_seconds = cpu_time(program, out / "unhooked" / r.program)
     for r, program in zip(runs, (args.sortshow, args.seqshow)):
         r.line_table, r.next_functions = where(args.objdump, program)
+    if args.timed:
+        print("\n== The programs' functions timed without the profiler", flush=True)
+        timings = timed(args.timed, out / "timed")
+        for r in runs:
+            r.timed = {name: value for name, value in timings.items()
+                       if name in {e.name for e in theory.PROGRAMS[r.program]()}}
     ordinary = {}
     if args.ordinary:
         print("\n== The same sources built the ordinary way (-O2 -pg), for comparison", flush=True)

@@ -43,11 +43,14 @@ def seconds(value: float) -> str:
 
 
 def duration(value: float) -> str:
-    """A time that may be far below a sampling period: 0.49 s, or 0.53 ms."""
+    """A time that may be far below a sampling period, to two significant digits or more: 0.49 s, 0.53 ms,
+    32 ns."""
     if value >= 0.01:
         return seconds(value)
-    milliseconds = value * 1e3
-    return f"{decimal(milliseconds, 2 if milliseconds < 1 else 1 if milliseconds < 10 else 0)} ms"
+    for scale, unit in ((1e3, "ms"), (1e6, "µs"), (1e9, "ns")):
+        scaled = value * scale
+        if scaled >= 0.1 or unit == "ns":
+            return f"{decimal(scaled, 2 if scaled < 1 else 1 if scaled < 10 else 0)} {unit}"
 
 
 def no_sample(period: float) -> str:
@@ -69,6 +72,12 @@ def uncertainty(seconds: float, samples: int) -> float:
 def sample_uncertainty(samples: int) -> float:
     """The same in samples."""
     return DEVIATIONS * sqrt(samples)
+
+
+def differ(a: "Row", b: "Row") -> bool:
+    """Whether two sampled times differ by more than their uncertainty: two standard deviations of the
+    difference, the square root of the sum of their variances."""
+    return abs(a.self_seconds - b.self_seconds) > sqrt(a.seconds_uncertainty ** 2 + b.seconds_uncertainty ** 2)
 
 
 def too_few(samples: int) -> str:
@@ -102,6 +111,7 @@ class Run:
     counters_tried: bool = False  # whether perf was asked at all
     line_table: addresses.LineTable | None = None  # the profiled program's, where objdump read it
     next_functions: dict[str, str] = field(default_factory=dict)  # each function's neighbour in memory
+    timed: dict[str, float] = field(default_factory=dict)  # seconds of one call, timed without the profiler
 
     @property
     def seconds(self) -> float:
@@ -170,12 +180,17 @@ class Row:
         """The own time per call of a function whose one unit of work is its calls (the recursion): the whole
         time divided by the one count that makes it. A sorting method's cost per comparison or per mispredicted
         branch comes from the cost model instead, never from dividing its whole time by each count in turn."""
+        own = self.own_per_call
+        return own if not own or not self.enough_samples else _("own time {ns} ns per call").format(
+            ns=ns(self.self_seconds, self.expected.work))
+
+    @property
+    def own_per_call(self) -> str:
+        """The same in brief, under a heading that says what it is: 0.75 ns."""
         e = self.expected
         if not (e.work and e.unit == "call" and not e.sorting):
             return ""
-        if not self.enough_samples:
-            return too_few(self.samples)
-        return _("own time {ns} ns per call").format(ns=ns(self.self_seconds, e.work))
+        return f"{ns(self.self_seconds, e.work)} ns" if self.enough_samples else too_few(self.samples)
 
 
 @dataclass
@@ -201,11 +216,16 @@ class Hook:
     @property
     def per_call(self) -> str:
         """The samples that the profile puts on the hook, per run of it: what it is charged with."""
+        brief = self.charged
+        return brief if not brief or self.samples < MIN_SAMPLES else _("{ns} ns per call").format(
+            ns=ns(self.seconds, self.calls))
+
+    @property
+    def charged(self) -> str:
+        """The same in brief, under a heading that says what it is: 8.5 ns."""
         if not self.samples:
             return ""
-        if self.samples < MIN_SAMPLES:
-            return too_few(self.samples)
-        return _("{ns} ns per call").format(ns=ns(self.seconds, self.calls))
+        return f"{ns(self.seconds, self.calls)} ns" if self.samples >= MIN_SAMPLES else too_few(self.samples)
 
 
 # The marginal cost of the hook is stated where the CPU time with it exceeds the
@@ -632,8 +652,11 @@ def account(summary: Summary) -> list[str]:
         else:
             lines.append(unseen + _(": start-up, the writing of gmon.out, and code outside the sampled program "
                                     "text."))
-    if s.hook.samples or s.marginal:
-        lines.append(hook_costs(s))
+    if run.timed:
+        lines.append(_("Timed without the profiler, the same code's calls repeated by a driver of the tooling: "
+                       "{timings}.").format(timings=", ".join(
+            _("{function} {time} a call").format(function=name, time=duration(value))
+            for name, value in run.timed.items())))
     if run.note:
         lines.append(run.note)
     return lines
@@ -657,8 +680,7 @@ def finding(s: Summary) -> list[str]:
              and abs(exchanges[a] - exchanges[b]) <= 0.05 * max(exchanges[a], exchanges[b])]
     for a, b in pairs[:1]:
         row_a, row_b = s.row(a), s.row(b)
-        if abs(row_a.self_seconds - row_b.self_seconds) > sqrt(row_a.seconds_uncertainty ** 2
-                                                               + row_b.seconds_uncertainty ** 2):
+        if differ(row_a, row_b):
             text.append(_("Exchanges do not decide the time: {a} and {b} make almost as many, yet take {time_a} "
                           "and {time_b}.").format(a=a, b=b, time_a=seconds(row_a.self_seconds),
                                                   time_b=seconds(row_b.self_seconds)))
@@ -685,3 +707,50 @@ def finding(s: Summary) -> list[str]:
                       "its uncertainty."))
     text.append(sentence.format(**costs))
     return text
+
+
+def ratio(value: float) -> str:
+    """How many times one figure is another's: 1.6, 38, 1 305, and from 10 000 on to three digits, 13 800 000."""
+    if value >= 10000:
+        return theory.spaced(int(round(value, -len(str(round(value))) + 3)))
+    return decimal(value, 1) if value < 10 else theory.spaced(round(value))
+
+
+def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[str]]]:
+    """The demonstration's two lessons, each a title and sentences with this run's figures: a quadratic method
+    against an n log n one, an exponential computation against a linear one."""
+    lessons = []
+    if sort and sort.row("bubblesort") and sort.row("quicksort"):
+        n = work.SIZE
+        quick = sort.comparisons("quicksort") or work.quicksort(work.fillings()[3])[work.COMPARISONS]
+        text = [_("This bubble sort never shortens its passes: each of its n − 1 = {passes} passes compares all "
+                  "{passes} neighbouring pairs, (n − 1)² = {comparisons} comparisons for n = {n}, twice the "
+                  "n(n − 1)/2 = {half} of the usual textbook version, which leaves out the part already "
+                  "sorted.").format(passes=theory.spaced(n - 1), comparisons=theory.spaced((n - 1) ** 2),
+                                     n=theory.spaced(n), half=theory.spaced(n * (n - 1) // 2)),
+                _("Quicksort compared {quick} times, {ratio} times fewer.").format(
+                    quick=theory.spaced(quick), ratio=ratio((n - 1) ** 2 / quick))]
+        timed = sort.run.timed
+        if timed.get("bubblesort") and timed.get("quicksort"):
+            text.append(_("Timed without the profiler on fillings of the same kind, bubble sort took {bubble} and "
+                          "quicksort {quick}: quicksort was {ratio} times as fast.").format(
+                bubble=duration(timed["bubblesort"]), quick=duration(timed["quicksort"]),
+                ratio=ratio(timed["bubblesort"] / timed["quicksort"])))
+        lessons.append((_("Quadratic against n log n"), text))
+    if seq and seq.row("Fibonacci_rekurzivne"):
+        k = work.VSTUP
+        calls, previous = 2 * work.fibonacci(k + 1) - 1, 2 * work.fibonacci(k) - 1
+        text = [_("Each call of the recursion for n > 1 makes the calls for n − 1 and n − 2, so its calls grow as "
+                  "C(n) = C(n − 1) + C(n − 2) + 1 = 2·F(n + 1) − 1: about {growth} times as many with each step of "
+                  "n, {calls} for n = {n} against {previous} for n = {before}.").format(
+                    growth=decimal(calls / previous, 3), calls=theory.spaced(calls), n=k,
+                    previous=theory.spaced(previous), before=k - 1),
+                _("The iteration makes {additions} additions in one call.").format(additions=k - 1)]
+        timed = seq.run.timed
+        if timed.get("Fibonacci_rekurzivne") and timed.get("Fibonacci_iteraci"):
+            text.append(_("Timed without the profiler, the recursion took {recursion} and the iteration "
+                          "{iteration}: the iteration was {ratio} times as fast.").format(
+                recursion=duration(timed["Fibonacci_rekurzivne"]), iteration=duration(timed["Fibonacci_iteraci"]),
+                ratio=ratio(timed["Fibonacci_rekurzivne"] / timed["Fibonacci_iteraci"])))
+        lessons.append((_("Exponential against linear"), text))
+    return lessons
