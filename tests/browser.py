@@ -17,8 +17,8 @@ contrast of 4.5:1 for every text in normal, dark and forced colours, and in
 print, measured from the PDFs that Chromium prints (A4 and Letter): text of
 at least 11 pt, monospaced code of at least 10 pt, picture text of at least
 9 pt, and the content of every closed <details> printed. It prints the page
-counts and the printed sizes and keeps the PDFs and the first screen at
-1024x768 beside the screenshot.
+counts and the printed sizes and keeps the PDFs, the first screen and the
+closing screen at 1024x768 beside the screenshot.
 
     browser.py PAGE --screenshot PNG [--chromium PATH] [--lecture [--axe PATH]]
 
@@ -300,8 +300,9 @@ LECTURE = r"""async (task, arg) => {
                                                               && r.scrollWidth > r.clientWidth + 1)
       .map(r => `${describe(r)} ${r.getAttribute('aria-label') || ''}: ${r.scrollWidth} px in ${r.clientWidth}`);
   }
-  if (task === 'fits') {
+  if (task === 'fits') {   // scrolled to, as a reader who follows its link sees it
     const e = document.getElementById(arg);
+    if (e) e.scrollIntoView({block: 'start'});
     return e ? {height: round(e.getBoundingClientRect().height), window: innerHeight} : null;
   }
   if (task === 'lesson') {
@@ -626,6 +627,9 @@ class Lecture:
             self.view(view)
             listed(self.failures, f"table cut off at {view[0]}", self.measure("cut"))
             found = self.measure("fits", TAKEAWAY_ID)
+            if found is not None and view is SMALL_SCREEN:
+                shot = self.browser.send("Page.captureScreenshot", self.session, format="png")
+                (self.keep / "closing-screen-1024x768.png").write_bytes(base64.b64decode(shot["data"]))
             if found is None:
                 self.failures.append(f'no closing screen: no element with id="{TAKEAWAY_ID}"')
             elif found["height"] > found["window"]:

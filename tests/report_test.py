@@ -257,7 +257,7 @@ class WorkInside(unittest.TestCase):
         self.assertIn("<code>      if (a[j] &lt; a[j - 1]) {</code>", page)  # two spaces an indent
         # 22 samples: the time with its uncertainty, 2·sqrt(22) samples
         self.assertEqual(heat_rows(page, "bubblesort, line by line")[61],
-                         ["399 960 001", '<span class="num">0.22 s</span> <span class="num">± 0.09</span>'])
+                         ["399 960 001", '<span class="num">0.22 s ± 0.09</span>'])
         # the four sorting methods in the details, each with its anchor, and the hottest on its program's screen too
         self.assertEqual(page.count('class="heat"'), 5)
         for name in theory.SORTING_METHODS:
@@ -266,13 +266,15 @@ class WorkInside(unittest.TestCase):
                       "time went</h3>", page)
 
     def test_the_screen_shows_what_ran_and_where_the_time_went_whatever_the_reader(self):
-        # (reader, program, method, the lines on the screen): those that ran other than braces, and those with a
-        # stated time of 5 % of the method's; 15 "{" has half of the recursion's time (GCC 14 samples, Clang 8),
-        # 31 "}" 5 of GCC's 27, one of them from line 20's bin, and 13 of Clang's 27
-        cases = [("gcov", "sortshow", "bubblesort", [57, 59, 60, 61, 62, 63, 64]),
-                 ("llvm-cov", "sortshow", "bubblesort", [57, 59, 60, 61, 62, 63, 64]),
-                 ("gcov", "seqshow", "Fibonacci_rekurzivne", [14, 15, 16, 19, 22, 23, 25, 26, 29, 30, 31]),
-                 ("llvm-cov", "seqshow", "Fibonacci_rekurzivne", [14, 15, 16, 19, 22, 23, 25, 26, 29, 30, 31])]
+        # (reader, program, method, the lines on the screen): those that ran, other than braces, with code of their
+        # own in the profiled build, and those with a stated time of 5 % of the method's. Merged at -O2: the
+        # signatures (57, 14), bubblesort's load into the exchange (62), return 0; (23), and with Clang the test
+        # for 1 and its return (25, 26). 15 "{" has half of the recursion's time (GCC 14 samples, Clang 8),
+        # 31 "}" 5 of GCC's 27, one of them from line 20's bin, and 13 of Clang's 27.
+        cases = [("gcov", "sortshow", "bubblesort", [59, 60, 61, 63, 64]),
+                 ("llvm-cov", "sortshow", "bubblesort", [59, 60, 61, 63, 64]),
+                 ("gcov", "seqshow", "Fibonacci_rekurzivne", [15, 16, 19, 22, 25, 26, 29, 30, 31]),
+                 ("llvm-cov", "seqshow", "Fibonacci_rekurzivne", [15, 16, 19, 22, 29, 30, 31])]
         for reader, program, method, expected in cases:
             with self.subTest(reader=reader, program=program):
                 page = render_page.page([counted(program, reader)], {}, {}, "GCC 12.2.0")
@@ -288,8 +290,7 @@ class WorkInside(unittest.TestCase):
         with_table = render_page.page([counted("seqshow")], {}, {}, "GCC 12.2.0")
         rows = heat_rows(with_table, "Fibonacci_rekurzivne, line by line")
         self.assertEqual(rows[20], ["0", "never ran"])
-        self.assertEqual(rows[31], ["—", '<span class="num">0.05 s</span> <span class="num">± 0.04</span> '
-                                                "(+ line 20)"])
+        self.assertEqual(rows[31], ["—", '<span class="num">0.05 s ± 0.04</span> (+ line 20)'])
         self.assertEqual(rows[23][1], "merged")  # return 0; ran 63 245 986 times, its code merged with others'
         without = render_page.page([counted("seqshow", table=False)], {}, {}, "GCC 12.2.0")
         rows = heat_rows(without, "Fibonacci_rekurzivne, line by line")
@@ -299,7 +300,7 @@ class WorkInside(unittest.TestCase):
         self.assertEqual(heat_rows(sort, "bubblesort, line by line")[62], ["97 182 017", "in line 63"])
         # the heat map's own colour scale, with its key: every row's colour is a swatch of that key, and none is
         # a colour of the call graph's key (a share of all the samples)
-        heat_key = sort.split("share of the method&#x27;s sampled time:")[1].split("</p>")[0]
+        heat_key = sort.split("share of the method&#x27;s time:")[1].split("</p>")[0]
         rows = set(re.findall(r'<tr style="background:(#\w+)', sort))
         self.assertTrue(rows)
         self.assertLessEqual(rows, set(re.findall(r"background:(#\w+)", heat_key)))

@@ -321,8 +321,7 @@ def line_time(line: summ.HeatLine, period: float) -> str:
     if line.samples < summ.MIN_LINE_SAMPLES:
         text = summ.too_few(line.samples)
     else:
-        text = num(summ.seconds(line.seconds)) + " " + num(_("± {seconds}").format(
-            seconds=decimal(summ.uncertainty(line.seconds, line.samples))))
+        text = sampled(line.seconds, line.samples, period)
     if line.given_from:
         text += " " + _("(+ line {lines})").format(lines=", ".join(map(str, line.given_from)))
     return text
@@ -331,9 +330,9 @@ def line_time(line: summ.HeatLine, period: float) -> str:
 def heat_map(name: str, lines: list[summ.HeatLine], period: float, brief: bool = False,
              ident: str = "") -> str:
     """A method's lines with how often each ran, its mispredicted branches where they were simulated, and its
-    time, darker where more of the method's time went; brief: only the lines that ran other than braces and
-    those with a stated time of BRIEF_SHARE of the method's, short enough for a screen whatever the compiler
-    counts."""
+    time, darker where more of the method's time went; brief: only the lines that ran, other than braces, with
+    code of their own in the profiled build, and those with a stated time of BRIEF_SHARE of the method's, short
+    enough for a screen whatever the compiler counts."""
     total = sum(line.seconds for line in lines)
     least = BRIEF_SHARE * total
     guesses = any(line.mispredicted is not None for line in lines)
@@ -346,7 +345,8 @@ def heat_map(name: str, lines: list[summ.HeatLine], period: float, brief: bool =
            + f'<th class="r">{_("time")}</th><th>{_("source")}</th></tr>']
     for line in lines:
         stated = line.samples >= summ.MIN_LINE_SAMPLES and not line.never_ran
-        if brief and not (line.count and line.text.strip(" {}")) and not (stated and line.seconds >= least):
+        ran = line.count and line.text.strip(" {}") and line.own_code
+        if brief and not ran and not (stated and line.seconds >= least):
             continue
         style = ""
         if stated and total:
@@ -359,7 +359,7 @@ def heat_map(name: str, lines: list[summ.HeatLine], period: float, brief: bool =
                    + f'<td class="r">{line_time(line, period)}</td><td><code>{escape(indented(line.text))}</code>'
                    '</td></tr>')
     out.append("</table>")
-    key = render_graph.key_html(_("share of the method's sampled time"), HEAT_LEVELS, HEAT_FILLS)
+    key = render_graph.key_html(_("share of the method's time"), HEAT_LEVELS, HEAT_FILLS)
     return scroll("\n".join(out), label) + key
 
 
@@ -605,7 +605,9 @@ def transcript(s: summ.Summary) -> str:
 def details_section(s: summ.Summary, ordinary: summ.Summary | None) -> str:
     """Everything else about one program, once."""
     p = s.program
-    heat = "".join("<p>" + _("<code>{function}</code>, line by line:").format(function=escape(name)) + "</p>"
+    heat = "".join("<p>" + _("{method}, line by line:").format(
+                       method=escape(theory.method_name(name)) if name in theory.METHOD_NAMES
+                       else f"<code>{escape(name)}</code>") + "</p>"
                    + heat_map(name, s.heat[name], s.sample_period, ident=f"{p}-{name}") for name in s.heat)
     lines = (f'<h3 id="{p}-lines">{_("{program}: each method, line by line").format(program=p)}</h3>'
              f"<p>{whole(heat_note(s))}</p>{heat}" if heat else "")

@@ -723,13 +723,15 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
     if sort and sort.row("bubblesort") and sort.row("quicksort"):
         n = work.SIZE
         quick = sort.comparisons("quicksort") or work.quicksort(work.fillings()[3])[work.COMPARISONS]
-        text = [_("This bubble sort never shortens its passes: each of its n − 1 = {passes} passes compares all "
+        text = [_("This {bubble} never shortens its passes: each of its n − 1 = {passes} passes compares all "
                   "{passes} neighbouring pairs, (n − 1)² = {comparisons} comparisons for n = {n}, twice the "
                   "n(n − 1)/2 = {half} of the usual textbook version, which leaves out the part already "
-                  "sorted.").format(passes=theory.spaced(n - 1), comparisons=theory.spaced((n - 1) ** 2),
-                                     n=theory.spaced(n), half=theory.spaced(n * (n - 1) // 2)),
-                _("Quicksort compared {quick} times, {ratio} times fewer.").format(
-                    quick=theory.spaced(quick), ratio=ratio((n - 1) ** 2 / quick))]
+                  "sorted.").format(bubble=theory.method_name("bubblesort"), passes=theory.spaced(n - 1),
+                                     comparisons=theory.spaced((n - 1) ** 2), n=theory.spaced(n),
+                                     half=theory.spaced(n * (n - 1) // 2)),
+                _("The comparisons of {quick_name}: {quick}, {ratio} times fewer.").format(
+                    quick_name=theory.method_name("quicksort"), quick=theory.spaced(quick),
+                    ratio=ratio((n - 1) ** 2 / quick))]
         timed = sort.run.timed
         if timed.get("bubblesort") and timed.get("quicksort"):
             text.append(_("Timed without the profiler on fillings of the same kind, bubble sort took {bubble} and "

@@ -6,13 +6,24 @@ from functools import cache
 
 import gprofread
 import work
-from i18n import _
+from i18n import N_, _
 from work import SIZE, VSTUP, fibonacci
 
 
 # sortshow's methods, in the order it runs them; the three whose work grows with the square of n.
 SORTING_METHODS = ("selectsort", "bubblesort", "shakersort", "quicksort")
 QUADRATIC = SORTING_METHODS[:3]
+
+# The methods' names as a textbook in the page's language calls them, beside the functions' names.
+METHOD_NAMES = {"selectsort": N_("selection sort"), "bubblesort": N_("bubble sort"), "shakersort": N_("shaker sort"),
+                "quicksort": N_("quicksort")}
+
+
+def method_name(function: str) -> str:
+    """The method's textbook name with its function's: selection sort (selectsort); quicksort alone where the
+    two are one."""
+    method = _(METHOD_NAMES[function])
+    return function if method == function else _("{method} ({function})").format(method=method, function=function)
 
 
 @cache
