@@ -27,6 +27,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
@@ -222,13 +223,20 @@ def check_pipe(args):
     with subprocess.Popen(command(args), cwd=folder, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE) as program:
         received = read_exactly(program.stdout, len(first))
+        arrived = time.monotonic()
         # Had the program held its output back, nothing would have arrived
         # before exit, and the profile written at exit would be there by now.
         still_running = program.poll() is None and not (folder / "gmon.out").exists()
-        rest = program.stdout.read()
+        # What comes next comes after the announced step: held back until then,
+        # the announcement would arrive with it.
+        following = os.read(program.stdout.fileno(), 1)
+        ahead = time.monotonic() - arrived
+        rest = following + program.stdout.read()
         status = program.wait(timeout=args.timeout)
     check(received == first, f"received {received!r}, expected {first!r}")
     check(still_running, f"{args.until!r} arrived only when the program ended")
+    check(ahead >= args.ahead, f"{args.until!r} arrived {ahead:.2f} s before the output after its step, "
+                               f"not {args.ahead:.2f} s or more: it came when the step had ended")
     check(received + rest == expected, f"transcript through the pipe differs: {received + rest!r}")
     check(status == 0, f"status {status}, expected 0")
 
@@ -299,6 +307,9 @@ def main():
                              "(run, closed-pipe)")
     parser.add_argument("--gprof", default="gprof")
     parser.add_argument("--until", help="the announcement to wait for (pipe, closed-pipe)")
+    parser.add_argument("--ahead", type=float, default=0.0,
+                        help="how long before the output that follows its step the announcement must arrive, in "
+                             "seconds: a step's least time (pipe)")
     parser.add_argument("--objdump", default="objdump", help="(pe)")
     parser.add_argument("--crt", choices=["msvcrt", "ucrt"], default="msvcrt",
                         help="the C runtime a Windows program loads (pe)")

@@ -48,6 +48,8 @@ class Locale(unittest.TestCase):
         cases = [({"LANG": "cs_CZ.UTF-8"}, "cs"), ({"LANG": "en_GB.UTF-8"}, "en"), ({"LANG": "C.UTF-8"}, "en"),
                  ({}, "en"), ({"LC_ALL": "cs_CZ.UTF-8", "LANG": "en_US.UTF-8"}, "cs"),
                  ({"LC_ALL": "C", "LANG": "cs_CZ.UTF-8"}, "en"), ({"LC_MESSAGES": "cs_CZ", "LANG": "C"}, "cs"),
+                 # set but empty, a variable says nothing: the next one decides, as in gettext
+                 ({"LC_ALL": "", "LANG": "cs_CZ.UTF-8"}, "cs"), ({"LC_ALL": "", "LC_MESSAGES": "", "LANG": "cs"}, "cs"),
                  ({"LANG": "csb_PL.UTF-8"}, "en")]
         for environ, expected in cases:
             with self.subTest(environ=environ):
@@ -113,6 +115,22 @@ class CzechPage(unittest.TestCase):
             for fragment in english:
                 with self.subTest(name=name, fragment=fragment):
                     self.assertNotIn(fragment, text)
+
+    def test_the_transcript_stands_unglossed_in_czech(self):
+        # the programs speak Czech: the Czech page shows what they printed as it is, with none of the English
+        # page's glosses
+        transcript = (ROOT / "tests" / "golden" / "sortshow.out").read_text()
+        assert i18n.use("cs", Path(self.scratch.name))
+        try:
+            s = report_test.summ.summarise(report_test.summ.Run("sortshow", transcript, 1.0, 1.0,
+                                                                report_test.fixture("sortshow")))
+            page = render_page.page([s], {}, {}, "GCC 12.2.0")
+        finally:
+            i18n.use("en")
+        self.assertIn(f'<pre lang="cs">{transcript}</pre>', page)
+        for english in ("Generating the array.", "Demonstration of sorting efficiency", "the method's name, in English",
+                        "in English"):
+            self.assertNotIn(english, page)
 
     def test_numbers_in_the_czech_form(self):
         for name, text in (("page", self.prose(self.page)), ("summary", self.markdown)):

@@ -7,6 +7,7 @@ and a 32-bit Windows run whose counting hook is sampled as symbols without
 calls."""
 
 import contextlib
+import html
 import io
 import re
 import sys
@@ -388,6 +389,158 @@ class WhatDecidesTheTime(unittest.TestCase):
         self.assertIn("predicted", page.split('<section id="lesson"')[1].split("</section>")[0])
 
 
+# What the theory and the fixtures' runs fix for sortshow (n = 20 000) and seqshow (F(40)), written out here, not
+# taken from the code under test: the closed forms, the inversions of each filling as the counting build counted
+# them, shakersort's comparisons (no formula), quicksort's counts as the simulation of the same code gave them.
+N = 20000
+WORK = {("selectsort", "comparisons"): N * (N - 1) // 2, ("selectsort", "exchanges"): N,
+        ("bubblesort", "comparisons"): (N - 1) ** 2, ("bubblesort", "exchanges"): 97182017,
+        ("shakersort", "comparisons"): 131229172, ("shakersort", "exchanges"): 96323494,
+        ("quicksort", "calls"): 14492, ("quicksort", "partition steps"): 110026,
+        ("quicksort", "comparisons"): 306444, ("quicksort", "exchanges"): 109933}
+
+
+def fib(k):
+    a, b = 0, 1
+    for _k in range(k):
+        a, b = b, a + b
+    return a
+
+
+RECURSION = {("Fibonacci_rekurzivne", "calls"): 2 * fib(41) - 1, ("Fibonacci_rekurzivne", "leaves returning 1"):
+             fib(40), ("Fibonacci_rekurzivne", "leaves returning 0"): fib(39),
+             ("Fibonacci_rekurzivne", "additions"): fib(41) - 1, ("Fibonacci_iteraci", "additions"): 39}
+
+
+def spaced(number):
+    """331160281 as the page writes it, 331 160 281: done here, not by the code under test."""
+    text = str(number)
+    return " ".join(text[max(0, k - 3):k] for k in range(len(text) % 3 or 3, len(text) + 1, 3)).strip()
+
+
+def simulated_by_hand(name):
+    """A function's mispredicted branches: the Bcm column of the simulator's fixture summed by hand."""
+    events, total, function = [], 0, ""
+    for line in (FIXTURES / "sortshow-model.cachegrind.out").read_text().splitlines():
+        if line.startswith("events:"):
+            events = line.split()[1:]
+        elif line.startswith("fn="):
+            function = line[3:]
+        elif line[:1].isdigit() and function == name:
+            total += int(line.split()[1 + events.index("Bcm")])
+    return total
+
+
+def cells(html, ident):
+    """The rows of the table with this id or label, each as its cells' text, tags left out."""
+    table = re.search(rf'<table[^>]*(?:id|aria-label)="{re.escape(ident)}"[^>]*>(.*?)</table>', html, re.S)
+    if table is None:  # the label on the region that scrolls around the table
+        table = re.search(rf'aria-label="{re.escape(ident)}"><table[^>]*>(.*?)</table>', html, re.S)
+    return [[re.sub(r"<[^>]+>", "", cell) for cell in re.findall(r"<t[dh][^>]*>(.*?)</t[dh]>", row)]
+            for row in re.findall(r"<tr>(.*?)</tr>", table[1], re.S)]
+
+
+class FiguresInTheirCells(unittest.TestCase):
+    """Every figure in its own cell, equal to the count and the closed form, as a reader reads it off the page
+    and the summary."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sort, cls.seq = decided(), counted("seqshow")
+        cls.page = render_page.page([cls.sort, cls.seq], {}, {}, "GCC 12.2.0")
+        cls.markdown = render_markdown.markdown([cls.sort, cls.seq])
+
+    def test_the_first_screens_table(self):
+        lesson = self.page.split('<section id="lesson"')[1].split("</section>")[0]
+        head, *rows = cells(lesson.replace('<table>', '<table id="lesson-table">', 1), "lesson-table")
+        self.assertEqual(head[2:5], ["comparisons", "exchanges", "mispredicted branches"])
+        found = {row[0]: row for row in rows}
+        self.assertEqual(list(found), ["selectsort", "bubblesort", "shakersort", "quicksort"])
+        for name, row in found.items():
+            with self.subTest(name):
+                self.assertEqual(row[2:5], [spaced(WORK[name, "comparisons"]), spaced(WORK[name, "exchanges"]),
+                                            spaced(simulated_by_hand(name))])
+        seqshow = lesson.split("<b>seqshow</b>")[1]
+        self.assertIn(f'<span class="num">{spaced(2 * fib(41) - 1)}</span> calls', seqshow)
+        self.assertIn(f'<span class="num">{spaced(fib(40))}</span>', seqshow)
+
+    def test_the_work_tables_on_the_page_and_in_the_summary(self):
+        expected = {**WORK, **RECURSION}
+        for program, s in (("sortshow", self.sort), ("seqshow", self.seq)):
+            rows = cells(self.page, f"{program}-work-table")[1:]
+            found = {(row[0], row[1]): row for row in rows}
+            for key, value in expected.items():
+                if key[0].startswith("Fibonacci") != (program == "seqshow"):
+                    continue
+                with self.subTest(program=program, work=key):
+                    row = found[key]
+                    self.assertEqual(row[2], spaced(value))  # counted
+                    self.assertEqual(row[3], "no formula" if key == ("shakersort", "comparisons") else spaced(value))
+                    markdown = f"| {key[0]} | {key[1]} | {spaced(value)} | "
+                    self.assertIn(markdown, self.markdown)
+
+    def test_the_charts_figures_beside_each_bar_and_in_its_description(self):
+        chart = render_chart.sortshow_chart(self.sort)
+        texts = [(float(y), text) for y, text in re.findall(r'<text x="[\d.]+" y="([\d.]+)"[^>]*>([^<]*)</text>', chart)]
+        for name, work in (("selectsort", "199 990 000 comparisons"), ("bubblesort", "399 960 001 comparisons"),
+                           ("quicksort", "14 492 calls")):
+            with self.subTest(name):
+                y = next(y for y, text in texts if text == name)
+                self.assertIn(work, [text for other, text in texts if other == y])  # on the name's own row
+                sentence = re.search(rf"{name}: [^.]*\.(?:\d+[^.]*\.)*", chart)[0]
+                self.assertIn(work.rsplit(" ", 1)[0], sentence)
+        graph = render_graph.graph_desc(self.seq)
+        self.assertIn(f"Fibonacci_rekurzivne: 1 + {spaced(2 * fib(41) - 2)} from itself", graph)
+
+
+class Verdict(unittest.TestCase):
+    """The verdict notices every disagreement that it claims to check, each made in a real fixture."""
+
+    # (what is wrong, the fixture changed: (file, old, new), what the mismatch says)
+    CASES = [("a call from an unexpected caller", ("sortshow.gprof.txt", "1/1           main [1]\n[2]",
+                                                    "1/1           selectsort [3]\n[2]"),
+              "bubblesort: None calls from main in the profile, the theory 1"),
+             ("a call count off by one", ("sortshow.gprof.txt", "1+14491", "1+14490"),
+              "quicksort: the profile counts 1+14490 calls (14491 in all), the theory 1+14491 (14492 in all)"),
+             ("a comparison count off by one", ("sortshow.gcov.txt", "399960001:   61", "399960000:   61"),
+              "bubblesort: 399960000 comparisons counted, the theory 399960001"),
+             ("an exchange count off by one", ("sortshow.gcov.txt", "97182017:   63:", "97182018:   63:"),
+              "bubblesort: 97182018 exchanges counted, the theory 97182017")]
+
+    def test_each_disagreement_turns_the_verdict(self):
+        report, counts = fixture("sortshow"), (FIXTURES / "sortshow.gcov.txt").read_text()
+        good = summ.summarise(summ.Run("sortshow", "", 1.0, 1.0, report, counts=counts))
+        self.assertEqual(good.mismatches, [])
+        for what, (name, old, new), says in self.CASES:
+            with self.subTest(what):
+                changed = {"sortshow.gprof.txt": report, "sortshow.gcov.txt": counts}
+                self.assertIn(old, changed[name])
+                changed[name] = changed[name].replace(old, new)
+                s = summ.summarise(summ.Run("sortshow", "", 1.0, 1.0, changed["sortshow.gprof.txt"],
+                                            counts=changed["sortshow.gcov.txt"]))
+                self.assertIn(says, s.mismatches)
+                page = render_page.page([s], {}, {}, "GCC 12.2.0")
+                self.assertIn('<p class="verdict mismatch">', page)
+                self.assertNotIn("Every call count and every counted piece of work agrees", page)
+                self.assertIn("MISMATCH", render_markdown.markdown([s]))
+
+
+class Language(unittest.TestCase):
+    def test_the_english_page_glosses_the_czech_transcript_and_keeps_gprofs_own_text(self):
+        transcript = (FIXTURES.parent / "golden" / "sortshow.out").read_text()
+        s = summ.summarise(summ.Run("sortshow", transcript, 1.0, 1.0, fixture("sortshow")))
+        page = render_page.page([s], {}, {}, "GCC 12.2.0")
+        glossed = cells(page, "sortshow: what it printed, glossed")[1:]
+        self.assertEqual([row[0] for row in glossed], transcript.split("\n")[:-1])
+        self.assertIn(["Generuji pole.", "Generating the array."], glossed)
+        self.assertIn(["Ukazka efektivnosti trideni pro 20000 prvku pole.",
+                       "Demonstration of sorting efficiency for 20000 array elements."], glossed)
+        # gprof's report as it printed it, byte for byte once unescaped, <spontaneous> and all
+        shown = re.findall(r"<pre>(.*?)</pre>", page, re.S)
+        self.assertIn(fixture("sortshow"), [html.unescape(text) for text in shown])
+        self.assertIn("&lt;spontaneous&gt;", page)
+
+
 class Account(unittest.TestCase):
     """The time account states what was measured, never a guess."""
 
@@ -415,6 +568,13 @@ class Account(unittest.TestCase):
                     self.assertIn(sentence, text)
                 for words in unsaid:
                     self.assertNotIn(words, text)
+
+    def test_a_time_that_is_no_whole_number_of_periods_in_binary(self):
+        # 0.29 s is 28.999… periods of 0.01 s in floating point: 29 samples, ± 2·√29 samples
+        s = summ.summarise(summ.Run("sortshow", "", 1.0, 1.0, fixture("sortshow-model")))
+        self.assertEqual(s.row("shakersort").samples, 29)
+        self.assertEqual(cells(render_page.page([s], {}, {}, "GCC 12.2.0"), "sortshow-times")[2][:4],
+                         ["shakersort", "1", "29", "0.29 s ± 0.11"])
 
     def test_the_hooks_two_costs(self):
         # charged: the samples on it; added: CPU time with it less without it, per run of the hook, main's too
@@ -629,8 +789,7 @@ class Main(unittest.TestCase):
                          (0, "The page's call graph pictures need Graphviz: sudo apt-get install graphviz"))
         page = (out / "index.html").read_text()
         self.assertIn('<table id="sortshow-model-table">', page)
-        simulated = branches.simulated((FIXTURES / "sortshow-model.cachegrind.out").read_text())
-        self.assertIn(theory.spaced(simulated.mispredicted["bubblesort"]), page)
+        self.assertIn(spaced(simulated_by_hand("bubblesort")), page)
         self.assertIn("mispredicted branches", (out / "summary.md").read_text())
         status, out, stderr = self.run_report("seqshow", dot=False, simulator=False)
         self.assertEqual(status, 0)
