@@ -716,6 +716,16 @@ def ratio(value: float) -> str:
     return decimal(value, 1) if value < 10 else theory.spaced(round(value))
 
 
+def timed_against(timed: dict[str, float], message: str, slow: tuple[str, str], fast: tuple[str, str]) -> list[str]:
+    """The sentence that sets two functions timed without the profiler against each other, each given as (its
+    placeholder, its name), where both were timed."""
+    (slow_key, slow_name), (fast_key, fast_name) = slow, fast
+    if not (timed.get(slow_name) and timed.get(fast_name)):
+        return []
+    return [message.format(**{slow_key: duration(timed[slow_name]), fast_key: duration(timed[fast_name])},
+                           ratio=ratio(timed[slow_name] / timed[fast_name]))]
+
+
 def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[str]]]:
     """The demonstration's two lessons, each a title and sentences with this run's figures: a quadratic method
     against an n log n one, an exponential computation against a linear one."""
@@ -732,12 +742,9 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
                 _("The comparisons of {quick_name}: {quick}, {ratio} times fewer.").format(
                     quick_name=theory.method_name("quicksort"), quick=theory.spaced(quick),
                     ratio=ratio((n - 1) ** 2 / quick))]
-        timed = sort.run.timed
-        if timed.get("bubblesort") and timed.get("quicksort"):
-            text.append(_("Timed without the profiler on fillings of the same kind, bubble sort took {bubble} and "
-                          "quicksort {quick}: quicksort was {ratio} times as fast.").format(
-                bubble=duration(timed["bubblesort"]), quick=duration(timed["quicksort"]),
-                ratio=ratio(timed["bubblesort"] / timed["quicksort"])))
+        text += timed_against(sort.run.timed, _("Timed without the profiler on fillings of the same kind, bubble "
+                                                "sort took {bubble} and quicksort {quick}: quicksort was {ratio} "
+                                                "times as fast."), ("bubble", "bubblesort"), ("quick", "quicksort"))
         lessons.append((_("Quadratic against n log n"), text))
     if seq and seq.row("Fibonacci_rekurzivne"):
         k = work.VSTUP
@@ -748,11 +755,8 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
                     growth=decimal(calls / previous, 3), calls=theory.spaced(calls), n=k,
                     previous=theory.spaced(previous), before=k - 1),
                 _("The iteration makes {additions} additions in one call.").format(additions=k - 1)]
-        timed = seq.run.timed
-        if timed.get("Fibonacci_rekurzivne") and timed.get("Fibonacci_iteraci"):
-            text.append(_("Timed without the profiler, the recursion took {recursion} and the iteration "
-                          "{iteration}: the iteration was {ratio} times as fast.").format(
-                recursion=duration(timed["Fibonacci_rekurzivne"]), iteration=duration(timed["Fibonacci_iteraci"]),
-                ratio=ratio(timed["Fibonacci_rekurzivne"] / timed["Fibonacci_iteraci"])))
+        text += timed_against(seq.run.timed, _("Timed without the profiler, the recursion took {recursion} and the "
+                                               "iteration {iteration}: the iteration was {ratio} times as fast."),
+                              ("recursion", "Fibonacci_rekurzivne"), ("iteration", "Fibonacci_iteraci"))
         lessons.append((_("Exponential against linear"), text))
     return lessons
