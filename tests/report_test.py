@@ -491,6 +491,14 @@ class FiguresInTheirCells(unittest.TestCase):
                 self.assertIn(work.rsplit(" ", 1)[0], sentence)
         graph = render_graph.graph_desc(self.seq)
         self.assertIn(f"Fibonacci_rekurzivne: 1 + {spaced(2 * fib(41) - 2)} from itself", graph)
+        # seqshow's calls, each beside its own bar: the recursion's, the iteration's, the hook's (theirs and main's)
+        chart = render_chart.seqshow_chart(self.seq)
+        texts = [(float(y), text) for y, text in re.findall(r'<text x="[\d.]+" y="([\d.]+)"[^>]*>([^<]*)</text>', chart)]
+        for name, calls in (("Fibonacci_rekurzivne", 2 * fib(41) - 1), ("Fibonacci_iteraci", 1),
+                            ("counting hook", 2 * fib(41) - 1 + 1 + 1)):
+            with self.subTest(name):
+                y = next(y for y, text in texts if text == name)
+                self.assertIn(spaced(calls), [text for other, text in texts if other == y])
 
 
 class Verdict(unittest.TestCase):
