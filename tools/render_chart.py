@@ -247,9 +247,10 @@ WORK = {"comparison": N_("{count} comparisons"), "call": N_("{count} calls")}
 def _hook_words(s: summ.Summary) -> str:
     """The counting hook in a sentence, for a picture's <desc>."""
     hook = s.hook
-    return _("{hook}: {time}; it ran on each of the {calls} counted calls.").format(
+    words = _("{hook}: {time}; it ran on each of the {calls} counted calls.").format(
         hook=hook.label, time=_time_words(s, hook.seconds, hook.samples, hook.share, s.hook_unseen),
         calls=theory.spaced(hook.calls))
+    return words[0].upper() + words[1:]
 
 
 def _hook_bar(s: summ.Summary, longest: float) -> Bar:

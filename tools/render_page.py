@@ -179,8 +179,8 @@ def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
                       "from the theory: the optimiser changed them, not the algorithm. That is the lesson, not a "
                       "fault of the demonstration.") + "</p>"
     parts = [intro, table([_("function"), _("theory and this project's build"), _("ordinary build"),
-                           _("self time here"), _("self time ordinary")], rows, {1, 2, 3},
-                          _("{program}: the ordinary build").format(program=own.program), right={4})]
+                           _("self time here"), _("self time ordinary")], rows, {1, 2},
+                          _("{program}: the ordinary build").format(program=own.program), right={3, 4})]
     if changes:
         parts.append("<ul>")
         for name, change in changes.items():
@@ -225,10 +225,11 @@ def work_table(s: summ.Summary) -> str:
         counted = num(theory.spaced(w.counted))
         rows.append([escape(w.function), escape(_(w.unit)),
                      counted if w.agrees else f'<b class="changed">{counted}</b>', expected, escape(_(w.form)),
-                     escape(w.per_unit)])
+                     prose(w.per_unit)])
     return table([_("function"), _("work"), _("counted"), _("theory"), _("how the theory gets it"),
-                  _("cost per unit")], rows, {2, 3, 5},
-                 _("{program}: the work inside each method").format(program=s.program), f"{s.program}-work-table")
+                  _("cost per unit")], rows, {2, 3},
+                 _("{program}: the work inside each method").format(program=s.program), f"{s.program}-work-table",
+                 right={5})
 
 
 def signed(figure: str) -> str:
@@ -466,7 +467,7 @@ def lesson(summaries: list[summ.Summary]) -> str:
                          + table([_("method"), num(_("time, ± 95 %")), _("comparisons"), _("exchanges"),
                                   _("mispredicted branches"), _("predicted")], rows, {2, 3, 4, 5},
                                  right={1})
-                         + "<p>" + " ".join(escape(line) for line in summ.finding(s)) + "</p></div>")
+                         + "<p>" + " ".join(prose(line) for line in summ.finding(s)) + "</p></div>")
         else:
             recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")
             marginal = s.marginal

@@ -653,7 +653,7 @@ def account(summary: Summary) -> list[str]:
             lines.append(unseen + _(": start-up, the writing of gmon.out, and code outside the sampled program "
                                     "text."))
     if run.timed:
-        lines.append(_("Timed without the profiler, the same code's calls repeated by a driver of the tooling: "
+        lines.append(_("Timed without the profiler (a driver of the tooling repeats the same code's calls): "
                        "{timings}.").format(timings=", ".join(
             _("{function} {time} a call").format(function=name, time=duration(value))
             for name, value in run.timed.items())))
@@ -693,18 +693,18 @@ def finding(s: Summary) -> list[str]:
         sentence = (_("Mispredicted branches do (the processor's wrong guesses at a comparison, each throwing away "
                       "work begun): at {comparison} ns a comparison and {guess} ns a wrong guess, a model predicts "
                       "each time within its uncertainty.") if text else
-                    _("What decides the time is the mispredicted branches (the processor's wrong guesses at a "
-                      "comparison, each throwing away work begun): at {comparison} ns a comparison and {guess} ns "
-                      "a wrong guess, a model predicts each time within its uncertainty."))
+                    _("The mispredicted branches decide the time (the processor's wrong guesses at a comparison, "
+                      "each throwing away work begun): at {comparison} ns a comparison and {guess} ns a wrong "
+                      "guess, a model predicts each time within its uncertainty."))
     else:
-        sentence = (_("Mispredicted branches do, most of it (the processor's wrong guesses at a comparison, each "
-                      "throwing away work begun): at {comparison} ns a comparison and {guess} ns a wrong guess, a "
-                      "model predicts these times, but {method}'s is {deviation} off, more than its uncertainty.")
+        sentence = (_("Mispredicted branches decide most of it (the processor's wrong guesses at a comparison, "
+                      "each throwing away work begun): at {comparison} ns a comparison and {guess} ns a wrong guess, "
+                      "a model predicts these times, but {method}'s is {deviation} off, more than its uncertainty.")
                     if text else
-                    _("What decides most of the time is the mispredicted branches (the processor's wrong guesses "
-                      "at a comparison, each throwing away work begun): at {comparison} ns a comparison and {guess} "
-                      "ns a wrong guess, a model predicts these times, but {method}'s is {deviation} off, more than "
-                      "its uncertainty."))
+                    _("The mispredicted branches decide most of the time (the processor's wrong guesses at a "
+                      "comparison, each throwing away work begun): at {comparison} ns a comparison and {guess} ns a "
+                      "wrong guess, a model predicts these times, but {method}'s is {deviation} off, more than its "
+                      "uncertainty."))
     text.append(sentence.format(**costs))
     return text
 
@@ -739,7 +739,7 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
                   "sorted.").format(bubble=theory.method_name("bubblesort"), passes=theory.spaced(n - 1),
                                      comparisons=theory.spaced((n - 1) ** 2), n=theory.spaced(n),
                                      half=theory.spaced(n * (n - 1) // 2)),
-                _("The comparisons of {quick_name}: {quick}, {ratio} times fewer.").format(
+                _("The comparisons of {quick_name}: {quick}, {ratio} times fewer than bubble sort's.").format(
                     quick_name=theory.method_name("quicksort"), quick=theory.spaced(quick),
                     ratio=ratio((n - 1) ** 2 / quick))]
         text += timed_against(sort.run.timed, _("Timed without the profiler on fillings of the same kind, bubble "
