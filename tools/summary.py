@@ -230,9 +230,10 @@ class Hook:
 
 # The marginal cost of the hook is stated where the CPU time with it exceeds the
 # time without it by more than this share: the same machine code placed at
-# other addresses alone runs up to several per cent faster or slower (sortshow's
-# quadratic loops: 7 % here, in either direction, bench/bench.py), so a smaller
-# difference, or one the wrong way, is no measure of the hook.
+# other addresses alone runs several per cent faster or slower (sortshow built
+# without the hook, its loops the same instructions 8 bytes off their 16-byte
+# alignment, ran 7 % slower than with it, in five pairs of runs here), so a
+# smaller difference, or one the wrong way, is no measure of the hook.
 MARGINAL_LEAST = 0.10
 
 
