@@ -431,6 +431,10 @@ def simulated_by_hand(name):
     return total
 
 
+# An SVG text element's baseline and text.
+TEXT = r'<text x="[\d.]+" y="([\d.]+)"[^>]*>([^<]*)</text>'
+
+
 def cells(html, ident):
     """The rows of the table with this id or label, each as its cells' text, tags left out."""
     table = re.search(rf'<table[^>]*(?:id|aria-label)="{re.escape(ident)}"[^>]*>(.*?)</table>', html, re.S)
@@ -481,7 +485,7 @@ class FiguresInTheirCells(unittest.TestCase):
 
     def test_the_charts_figures_beside_each_bar_and_in_its_description(self):
         chart = render_chart.sortshow_chart(self.sort)
-        texts = [(float(y), text) for y, text in re.findall(r'<text x="[\d.]+" y="([\d.]+)"[^>]*>([^<]*)</text>', chart)]
+        texts = [(float(y), text) for y, text in re.findall(TEXT, chart)]
         for name, work in (("selectsort", "199 990 000 comparisons"), ("bubblesort", "399 960 001 comparisons"),
                            ("quicksort", "14 492 calls")):
             with self.subTest(name):
@@ -493,7 +497,7 @@ class FiguresInTheirCells(unittest.TestCase):
         self.assertIn(f"Fibonacci_rekurzivne: 1 + {spaced(2 * fib(41) - 2)} from itself", graph)
         # seqshow's calls, each beside its own bar: the recursion's, the iteration's, the hook's (theirs and main's)
         chart = render_chart.seqshow_chart(self.seq)
-        texts = [(float(y), text) for y, text in re.findall(r'<text x="[\d.]+" y="([\d.]+)"[^>]*>([^<]*)</text>', chart)]
+        texts = [(float(y), text) for y, text in re.findall(TEXT, chart)]
         for name, calls in (("Fibonacci_rekurzivne", 2 * fib(41) - 1), ("Fibonacci_iteraci", 1),
                             ("counting hook", 2 * fib(41) - 1 + 1 + 1)):
             with self.subTest(name):

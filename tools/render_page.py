@@ -268,7 +268,8 @@ def model_section(s: summ.Summary) -> str:
         tolerance=percent(model.TOLERANCE))
     simulated = s.run.simulated
     counters = _("The branch simulator of valgrind (<code>valgrind --tool=cachegrind --branch-sim=yes</code>) "
-                 "counted the mispredicted branches, {total} in the whole run, on the same program run once more.").format(
+                 "counted the mispredicted branches, {total} in the whole run, on the same code built without the "
+                 "counting hook.").format(
         total=num(theory.spaced(simulated.total_mispredicted)))
     if s.run.counter_mispredicted is not None:
         counters += " " + _("The processor's own counters (<code>perf stat -e branch-misses:u</code>) counted "
@@ -436,8 +437,9 @@ def fillings() -> str:
     """What sortshow's methods sort, stated truly."""
     counts = work.filling_inversions()
     return _("{size} numbers from one generator, values 0 to {highest} (<code>rand() / 1000</code>), many "
-             "repeated; a fresh filling for each method, with {inversions} pairs out of order.").format(size=num(theory.spaced(work.SIZE)), highest=work.HIGHEST,
-                              inversions=", ".join(num(theory.spaced(c)) for c in counts))
+             "repeated; a fresh filling for each method, with {inversions} pairs out of order.").format(
+        size=num(theory.spaced(work.SIZE)), highest=work.HIGHEST,
+        inversions=", ".join(num(theory.spaced(c)) for c in counts))
 
 
 def lesson(summaries: list[summ.Summary]) -> str:

@@ -465,8 +465,8 @@ def heat_maps(s: Summary, lines: dict[int, linecounts.Line]) -> dict[str, list[H
     profiled program's line table, they go to the line whose code ends where the never-run line's begins (or
     else to the one after it), and the heat map says so; without the table, or where neither ran, they stay
     on the never-run line, marked as code it shares with lines that ran (the optimiser may give one instruction
-    that serves several lines to one of them). A line that ran but has no code of its own in the profiled build was
-    merged into another line by the optimiser, and is marked so."""
+    that serves several lines to one of them). A line that ran but has no code of its own in the profiled build
+    was merged into another line by the optimiser, and is marked so."""
     table = s.run.line_table
     heat = {}
     for name in linecounts.RULES[s.program]:

@@ -59,8 +59,14 @@ int main()
     std::vector<int> a(size);
 
     const int quick = 201;
-    report("quicksort", median(quick, [&] { a = fillings[3]; }, [&] { quicksort(a.data(), 0, size - 1); }), quick);
-    report("bubblesort", median(1, [&] { a = fillings[1]; }, [&] { bubblesort(a.data(), size); }), 1);
+    report("quicksort",
+           median(
+               quick, [&] { a = fillings[3]; }, [&] { quicksort(a.data(), 0, size - 1); }),
+           quick);
+    report("bubblesort",
+           median(
+               1, [&] { a = fillings[1]; }, [&] { bubblesort(a.data(), size); }),
+           1);
 
     // One call of the iteration is shorter than the clock resolves: a batch of
     // calls is timed, and one call takes the batch's share.
@@ -74,6 +80,9 @@ int main()
             }
         });
     report("Fibonacci_iteraci", iteration / batch, batches * batch);
-    report("Fibonacci_rekurzivne", median(1, [] {}, [] { sink = Fibonacci_rekurzivne(40); }), 1);
+    report("Fibonacci_rekurzivne",
+           median(
+               1, [] {}, [] { sink = Fibonacci_rekurzivne(40); }),
+           1);
     return 0;
 }
