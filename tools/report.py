@@ -185,12 +185,12 @@ def main(argv=None):
     # counting build, whose times are not measured. Each child's CPU time is its own (execute).
     lane = ThreadPoolExecutor(max_workers=1)
     simulated = counters = None
+    # the same code without the hook: no profiling timer, whose signal valgrind delivers late (CMakeLists.txt)
+    branching = args.unhooked[0] if args.unhooked else args.sortshow
     if args.valgrind and shutil.which(args.valgrind):
-        # the same code without the hook: no profiling timer, whose signal valgrind delivers late (CMakeLists.txt)
-        simulated = lane.submit(branches.simulate, args.valgrind, args.unhooked[0] if args.unhooked else args.sortshow,
-                                out / "branches" / "sortshow")
+        simulated = lane.submit(branches.simulate, args.valgrind, branching, out / "branches" / "sortshow")
     if args.perf:
-        counters = lane.submit(branches.count, args.perf, args.sortshow, out / "counters" / "sortshow")
+        counters = lane.submit(branches.count, args.perf, branching, out / "counters" / "sortshow")
     counting = {}
     counter_found = args.counting and args.line_counter and shutil.which(args.line_counter[0])
     if counter_found:
