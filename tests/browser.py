@@ -169,7 +169,10 @@ class DevTools:
         message = {"id": self.next_id, "method": method, "params": params}
         if session:
             message["sessionId"] = session
-        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        try:
+            os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        except BrokenPipeError:  # the browser has gone before it read a command: the same as closing its answers
+            raise RuntimeError("the browser closed the pipe") from None
         deadline = time.monotonic() + timeout
         while True:
             answer = self._message(deadline)
