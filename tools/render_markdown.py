@@ -30,8 +30,7 @@ def markdown(summaries: list[summ.Summary]) -> str:
         if s.others:
             lines.append(f"| {_('elsewhere')}: {', '.join(name for name, _seconds in s.others)} | "
                          f"| {decimal(s.others_seconds)} | {percent(s.share(s.others_seconds))} | | |")
-        account = summ.account(s) + ([summ.hook_costs(s)] if s.hook.samples or s.marginal else [])
-        lines += [""] + [" ".join(account)] + [""]
+        lines += [""] + [" ".join(summ.account(s) + [summ.hook_costs(s)]).strip()] + [""]
         if s.program == "sortshow":
             lines += [f"### {_('{program}: what decides the time').format(program=s.program)}", "",
                       " ".join(summ.finding(s)), ""]

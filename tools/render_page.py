@@ -426,11 +426,8 @@ def guide(s: summ.Summary) -> str:
 
 
 def timed(row: summ.Row, period: float) -> str:
-    """A sampled time with its uncertainty, or no sample."""
-    if not row.samples:
-        return num(escape(summ.no_sample(period)))
-    return num(summ.seconds(row.self_seconds) + " " + _("± {seconds}").format(
-        seconds=decimal(row.seconds_uncertainty)))
+    """A function's sampled time with its uncertainty, or no sample, each on one line."""
+    return sampled(row.self_seconds, row.samples, period) if row.samples else num(escape(summ.no_sample(period)))
 
 
 def fillings() -> str:
@@ -522,8 +519,8 @@ def measurement(summaries: list[summ.Summary]) -> str:
                        "The hook is the measurement, not the program: where the charts and the call graphs show "
                        "it, it stands apart, in grey or in a box of its own.") + "</p>"]
     for s in summaries:
-        if s.hook.samples or s.marginal:
-            parts.append(f"<p><b>{escape(s.program)}</b>: {prose(summ.hook_costs(s))}</p>")
+        if costs := summ.hook_costs(s):
+            parts.append(f"<p><b>{escape(s.program)}</b>: {prose(costs)}</p>")
     parts.append("</section>")
     return "\n".join(parts)
 

@@ -281,8 +281,7 @@ class Summary:
 
     @property
     def counted_calls(self) -> int:
-        """The calls of the program's functions: those of the theory, and main's one."""
-        return sum(row.total_calls for row in self.rows) + 1
+        return hooked_calls(self.rows)
 
     @property
     def run_seconds(self) -> float:
@@ -352,13 +351,23 @@ class Summary:
         row = self.row(name)
         return row.expected.work if row and row.expected.unit == "comparison" else None
 
+    def method(self, name: str) -> model.Method | None:
+        """A sorting method's work and sampled time as the cost model takes them, where all are known."""
+        row, comparisons, mispredicted = self.row(name), self.comparisons(name), self.mispredicted(name)
+        if row is None or comparisons is None or mispredicted is None:
+            return None
+        return model.Method(name, comparisons, mispredicted, row.self_seconds, row.samples, self.sample_period)
+
     def prediction(self, name: str) -> model.Prediction | None:
         """The cost model's time for a sorting method, beside its measured time."""
-        row, comparisons, mispredicted = self.row(name), self.comparisons(name), self.mispredicted(name)
-        if self.fit is None or row is None or comparisons is None or mispredicted is None:
-            return None
-        return self.fit.prediction(model.Method(name, comparisons, mispredicted, row.self_seconds, row.samples,
-                                                self.sample_period))
+        method = self.method(name)
+        return None if self.fit is None or method is None else self.fit.prediction(method)
+
+
+def hooked_calls(rows: list[Row]) -> int:
+    """The calls of the program's functions, on each of which the counting hook ran: those of the theory, and
+    main's one, which carries the hook like every function of the program."""
+    return sum(row.total_calls for row in rows) + 1
 
 
 def summarise(run: Run, judge: bool = True) -> Summary:
@@ -384,9 +393,8 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     names = {e.name for e in expected} | {"main"}
     hooked = [entry for name, entry in flat.items() if name in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
     hook_seconds = sum(entry.self_seconds for entry in hooked)
-    # main carries the hook like every function of the program: it ran once more than the theory's calls
-    hook = Hook([entry.name for entry in hooked], hook_seconds, round(hook_seconds / period),
-                sum(row.total_calls for row in rows) + 1, share(hook_seconds))
+    hook = Hook([entry.name for entry in hooked], hook_seconds, round(hook_seconds / period), hooked_calls(rows),
+                share(hook_seconds))
     own = sum(entry.self_seconds for name, entry in flat.items() if name in names)
     others = [(name, entry.self_seconds) for name, entry in flat.items()
               if name not in names and name not in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
@@ -430,14 +438,7 @@ def model_cost(seconds: float, uncertainty: float) -> str:
 
 def cost_model(s: Summary) -> model.Fit | None:
     """The sorting methods' time as comparisons and mispredicted branches, fitted over the quadratic methods."""
-    methods = []
-    for name in theory.QUADRATIC:
-        row, comparisons, mispredicted = s.row(name), s.comparisons(name), s.mispredicted(name)
-        if row is None or comparisons is None or mispredicted is None:
-            continue
-        methods.append(model.Method(name, comparisons, mispredicted, row.self_seconds, row.samples,
-                                    s.sample_period))
-    return model.fit(methods)
+    return model.fit([method for method in map(s.method, theory.QUADRATIC) if method])
 
 
 def mispredicted_work(s: Summary) -> list[Work]:
@@ -589,7 +590,10 @@ def artefacts(s: Summary) -> list[str]:
 
 
 def hook_costs(s: Summary) -> str:
-    """The counting hook's two costs: the samples that the profile puts on it, and what it adds to the run."""
+    """The counting hook's two costs: the samples that the profile puts on it, and what it adds to the run; ""
+    where neither is known (no sample of it, no run without it)."""
+    if not (s.hook.samples or s.marginal):
+        return ""
     parts = [_("{hook} ran on each of the {calls} calls of the program's functions, main's own included.").format(
         hook=s.hook.label, calls=theory.spaced(s.hook.calls))]
     parts[0] = parts[0][0].upper() + parts[0][1:]
