@@ -377,6 +377,22 @@ class WhatDecidesTheTime(unittest.TestCase):
         self.assertFalse(doubled.fit.holds)
         self.assertIn("but shakersort's is", " ".join(summ.finding(doubled)))
 
+    def test_quicksort_too_fast_for_the_samples_shows_its_time_without_the_profiler(self):
+        # one sample of quicksort's (0.01 s ± 0.02) is no time to state: its time measured without the profiler
+        # stands under it, on the first screen and in the model's table, and no deviation is made of it
+        s = decided()
+        report = fixture("sortshow-model").replace("0.00        1     0.00     0.00  quicksort",
+                                                   "0.01        1    10.00    10.00  quicksort")
+        self.assertNotEqual(report, fixture("sortshow-model"))
+        run = summ.Run("sortshow", "", 1.0, 1.0, report, counts=s.run.counts, simulated=s.run.simulated,
+                       timed={"quicksort": 0.00053, "bubblesort": 0.51})
+        page = render_page.page([summ.summarise(run)], {}, {}, "GCC 12.2.0")
+        lesson = page.split('<section id="lesson"')[1].split("</section>")[0]
+        unprofiled = '<span class="num">0.01 s ± 0.02</span><br><span class="num">0.53 ms unprofiled</span>'
+        self.assertIn(unprofiled, lesson)
+        quick = cells(page, "sortshow-model-table")[4]
+        self.assertEqual((quick[0], quick[3], quick[5]), ("quicksort", "0.01 s ± 0.020.53 ms unprofiled", ""))
+
     def test_costs_per_unit_only_from_the_model(self):
         s = decided()
         found = {(w.function, w.unit): w.per_unit for w in s.work}

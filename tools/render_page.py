@@ -253,16 +253,16 @@ def model_section(s: summ.Summary) -> str:
             continue
         fitted = name in theory.QUADRATIC
         rows.append([escape(name), num(theory.spaced(predicted.method.comparisons)),
-                     num(theory.spaced(predicted.method.mispredicted)), timed(row, s.sample_period),
+                     num(theory.spaced(predicted.method.mispredicted)), measured(s, row),
                      num(summ.duration(predicted.seconds)) + " " + num(_("± {seconds}").format(
                          seconds=summ.duration(predicted.uncertainty))),
-                     (num(signed(percent(predicted.deviation))) if row.samples else "")
-                     + ("" if not fitted else " " + (_("within") if predicted.holds else _("outside")))])
+                     "" if not fitted else num(signed(percent(predicted.deviation))) + " "
+                     + (_("within") if predicted.holds else _("outside"))])
     intro = _("A model of two costs, time = a · comparisons + b · mispredicted branches, fitted to the three "
               "quadratic methods' sampled times, each weighed by its sampling's uncertainty: a = {a} ± {da} ns "
               "a comparison, b = {b} ± {db} ns a mispredicted branch. A prediction holds where it lies within the "
               "measured time's uncertainty or within {tolerance} of it, whichever is larger. Quicksort, too fast "
-              "to draw a sample, gets the model's time from its own counts.").format(
+              "for the samples to time it, gets the model's time from its own counts.").format(
         a=decimal(fit.per_comparison * 1e9, 2), da=decimal(fit.per_comparison_uncertainty * 1e9, 2),
         b=decimal(fit.per_misprediction * 1e9, 1), db=decimal(fit.per_misprediction_uncertainty * 1e9, 1),
         tolerance=percent(model.TOLERANCE))
@@ -430,6 +430,15 @@ def timed(row: summ.Row, period: float) -> str:
     return sampled(row.self_seconds, row.samples, period) if row.samples else num(escape(summ.no_sample(period)))
 
 
+def measured(s: summ.Summary, row: summ.Row) -> str:
+    """A method's sampled time, and under it, where the samples are too few to state it, its time measured
+    without the profiler."""
+    text = timed(row, s.sample_period)
+    if row.samples < summ.MIN_LINE_SAMPLES and s.run.timed.get(row.name):
+        text += "<br>" + num(_("{time} unprofiled").format(time=summ.duration(s.run.timed[row.name])))
+    return text
+
+
 def fillings() -> str:
     """What sortshow's methods sort, stated truly."""
     counts = work.filling_inversions()
@@ -453,10 +462,7 @@ def lesson(summaries: list[summ.Summary]) -> str:
                 exchanges = counted.get((name, work.EXCHANGES))
                 guesses = s.mispredicted(name)
                 predicted = s.prediction(name)
-                time = timed(row, s.sample_period)
-                if not row.samples and s.run.timed.get(name):
-                    time += "<br>" + num(_("{time} unprofiled").format(time=summ.duration(s.run.timed[name])))
-                rows.append([f'<a href="#sortshow-{name}">{name}</a>', time,
+                rows.append([f'<a href="#sortshow-{name}">{name}</a>', measured(s, row),
                              "" if comparisons is None else theory.spaced(comparisons),
                              "" if exchanges is None else theory.spaced(exchanges),
                              "" if guesses is None else theory.spaced(guesses),

@@ -27,8 +27,9 @@ HOOK_NS_PER_CALL_MAX = 50.0
 MIN_SAMPLES = 25
 DEVIATIONS = 2
 
-# A time on a source line is stated only where it is larger than its
-# uncertainty, 2·sqrt(n) samples: from 5 samples on. Fewer are "too few".
+# A time on a source line, or a method's that few samples catch (quicksort's),
+# is stated only where it is larger than its uncertainty, 2·sqrt(n) samples:
+# from 5 samples on. Fewer are "too few".
 MIN_LINE_SAMPLES = 5
 
 # Time spread over a run draws samples like a Poisson process: a function that
