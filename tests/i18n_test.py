@@ -14,6 +14,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tools"))
+import formats  # noqa: E402
 import i18n  # noqa: E402
 import pot  # noqa: E402
 import render_markdown  # noqa: E402
@@ -58,7 +59,7 @@ class Locale(unittest.TestCase):
     def test_a_missing_catalogue_leaves_english(self):
         with tempfile.TemporaryDirectory() as empty:
             self.assertFalse(i18n.use("cs", Path(empty)))
-        self.assertEqual((i18n.language(), i18n._("calls"), i18n.decimal(0.5)), ("en", "calls", "0.50"))
+        self.assertEqual((i18n.language(), i18n._("calls"), formats.decimal(0.5)), ("en", "calls", "0.50"))
 
 
 class Catalogue(unittest.TestCase):

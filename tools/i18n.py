@@ -1,7 +1,7 @@
 """The report's language. English is the source, as written in the code; other
 languages come from gettext catalogues (po/LANG.po, compiled by the build to
-LOCALEDIR/LANG/LC_MESSAGES/report.mo) read with Python's gettext. Numbers take
-the language's form: 0.47 in English, 0,47 in Czech."""
+LOCALEDIR/LANG/LC_MESSAGES/report.mo) read with Python's gettext. The figures' form in
+each language is formats.py's."""
 
 import gettext
 import os
@@ -51,19 +51,3 @@ def N_(message: str) -> str:
     """A message marked for the catalogue where it is defined and translated, with _, where it is shown."""
     return message
 
-
-def decimal(value: float, places: int = 2) -> str:
-    """A decimal number with a decimal point in English, a decimal comma in Czech."""
-    text = f"{value:.{places}f}"
-    return text.replace(".", ",") if _language == "cs" else text
-
-
-def plain(value: float) -> str:
-    """A number in its shortest form: 0.01 (0,01 in Czech)."""
-    text = f"{value:g}"
-    return text.replace(".", ",") if _language == "cs" else text
-
-
-def percent(share: float) -> str:
-    """A share as the report prints it: 54.5 % (54,5 % in Czech)."""
-    return f"{decimal(100 * share, 1)} %"

@@ -15,9 +15,10 @@ from dataclasses import dataclass, field
 from html import escape
 from math import log10
 
+import formats
 import summary as summ
 import theory
-from i18n import N_, _, percent
+from i18n import N_, _
 
 FONT = 'font-family="DejaVu Sans, Arial, Helvetica, sans-serif"'
 SUPERSCRIPT = str.maketrans("0123456789", "⁰¹²³⁴⁵⁶⁷⁸⁹")
@@ -217,23 +218,18 @@ def _panel(title, subtitle, bars, slot, drop=0.0, room=0.0, limit=0.0):
     return out + elements, max(widest, end), depth + 10, lower
 
 
-def calls(count: int) -> str:
-    """A count of calls in words: 1 call, 14 492 calls."""
-    return (_("{count} call") if count == 1 else _("{count} calls")).format(count=theory.spaced(count))
-
-
 def time_label(seconds: float, samples: int, share: float, period: float, unseen: str = "") -> list[str]:
     """Above a time bar: the seconds and the share of the run's time, or no sample."""
     if not samples:
         return wrap(unseen or summ.no_sample(period), TEXT, LABEL)
-    return [summ.seconds(seconds), percent(share)]
+    return [formats.seconds(seconds), formats.percent(share)]
 
 
 def _time_words(s: summ.Summary, seconds: float, samples: int, share: float, unseen: str = "") -> str:
     if not samples:
         return unseen or summ.no_sample(s.sample_period)
     words = _("{seconds}, {share} of the samples")
-    return words.format(seconds=summ.seconds(seconds), share=percent(share))
+    return words.format(seconds=formats.seconds(seconds), share=formats.percent(share))
 
 
 # The least width of a bar's slot on summary.svg, where two panels share 1280 px.
@@ -249,7 +245,7 @@ def _hook_words(s: summ.Summary) -> str:
     hook = s.hook
     words = _("{hook}: {time}; it ran on each of the {calls} counted calls.").format(
         hook=hook.label, time=_time_words(s, hook.seconds, hook.samples, hook.share, s.hook_unseen),
-        calls=theory.spaced(hook.calls))
+        calls=formats.spaced(hook.calls))
     return words[0].upper() + words[1:]
 
 
@@ -258,7 +254,7 @@ def _hook_bar(s: summ.Summary, longest: float) -> Bar:
     hook = s.hook
     return Bar(wrap(_("counting hook"), TEXT, LABEL, bold=True), hook.seconds / longest,
                time_label(hook.seconds, hook.samples, hook.share, s.sample_period, s.hook_unseen),
-               wrap(_("{count} runs").format(count=theory.spaced(hook.calls)), TEXT, LABEL), _hook_words(s))
+               wrap(_("{count} runs").format(count=formats.spaced(hook.calls)), TEXT, LABEL), _hook_words(s))
 
 
 def _not_sorting(s: summ.Summary) -> list[str]:
@@ -266,7 +262,7 @@ def _not_sorting(s: summ.Summary) -> list[str]:
     notes = []
     for row in s.rows:
         if not row.expected.sorting:
-            time = summ.seconds(row.self_seconds) if row.samples else summ.no_sample(s.sample_period)
+            time = formats.seconds(row.self_seconds) if row.samples else summ.no_sample(s.sample_period)
             notes.append(_("Not a sorting method: {name}, {theory}: {time}.").format(
                 name=row.name, theory=row.expected.theory, time=time))
     return notes
@@ -281,15 +277,15 @@ def sortshow_panel(s: summ.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0)
     for row in sorts:
         e = row.expected
         # the work's figure on a line of its own, its unit under it, as under every other bar
-        below = (wrap(_(WORK[e.unit]).format(count=theory.spaced(e.work)), TEXT,
-                      min(LABEL, text_width(theory.spaced(e.work), TEXT))) if e.work
+        below = (wrap(_(WORK[e.unit]).format(count=formats.spaced(e.work)), TEXT,
+                      min(LABEL, text_width(formats.spaced(e.work), TEXT))) if e.work
                  else wrap(e.theory, TEXT, LABEL))
         time = _time_words(s, row.self_seconds, row.samples, row.share)
         bars.append(Bar([row.name], row.self_seconds / longest,
                         time_label(row.self_seconds, row.samples, row.share, s.sample_period),
                         below, f"{row.name}: {time}; {e.theory}."))
     bars.append(_hook_bar(s, longest))
-    size = theory.spaced(theory.SIZE)
+    size = formats.spaced(theory.SIZE)
     out, width, height, lower = _panel(
         _("{program}: self time per sorting method").format(program=s.program),
         _("{count} elements; seconds sampled, {share}; under each method, the work that the theory fixes").format(
@@ -316,9 +312,9 @@ def seqshow_time_panel(s: summ.Summary, slot: int = SUMMARY_SLOT, drop: float = 
         time = _time_words(s, row.self_seconds, row.samples, row.share)
         bars.append(Bar([f"{head}_", tail], row.self_seconds / longest,
                         time_label(row.self_seconds, row.samples, row.share, s.sample_period),
-                        wrap(_("own code, {calls}").format(calls=calls(row.total_calls)), TEXT, LABEL),
+                        wrap(_("own code, {calls}").format(calls=formats.calls(row.total_calls)), TEXT, LABEL),
                         _("{name}, its own code: {time}; {calls}.").format(name=row.name, time=time,
-                                                                            calls=calls(row.total_calls))))
+                                                                            calls=formats.calls(row.total_calls))))
     bars.insert(1, _hook_bar(s, longest))
     title = _("{program}: where the CPU time went") if cpu else _("{program}: where the time went")
     out, width, height, lower = _panel(
@@ -375,7 +371,7 @@ def _value(s: summ.Summary, seconds: float, samples: int, share: float, unseen: 
     """After a time bar: its seconds and share on one line, or why there is no bar."""
     if not samples:
         return unseen or summ.no_sample(s.sample_period)
-    return f"{summ.seconds(seconds)}, {percent(share)}"
+    return f"{formats.seconds(seconds)}, {formats.percent(share)}"
 
 
 def _columns(heads: list[tuple[float, float, str]], elements: list[str]) -> float:
@@ -428,17 +424,17 @@ def sortshow_chart(s: summ.Summary) -> str:
     sorts = [s.row(name) for name in theory.SORTING_METHODS]
     longest = max([row.self_seconds for row in sorts] + [s.hook.seconds]) or 1
     rows, desc = [], [_("Self time of each sorting method on {count} elements, as the profile sampled it, beside "
-                        "the work that the theory fixes.").format(count=theory.spaced(theory.SIZE))]
+                        "the work that the theory fixes.").format(count=formats.spaced(theory.SIZE))]
     for row in sorts:
         e = row.expected
-        work_text = _(WORK[e.unit]).format(count=theory.spaced(e.work)) if e.work else e.theory
+        work_text = _(WORK[e.unit]).format(count=formats.spaced(e.work)) if e.work else e.theory
         rows.append(Row(row.name, row.self_seconds / longest if row.samples else 0.0,
                         _value(s, row.self_seconds, row.samples, row.share), wrap(work_text, TEXT, WORK_PX)))
         desc.append(f"{row.name}: {_time_words(s, row.self_seconds, row.samples, row.share)}; {e.theory}.")
     hook = s.hook
     rows.append(Row(_("counting hook"), hook.seconds / longest if hook.samples else 0.0,
                     _value(s, hook.seconds, hook.samples, hook.share, s.hook_unseen),
-                    [_("the measurement: {count} runs").format(count=theory.spaced(hook.calls))], True))
+                    [_("the measurement: {count} runs").format(count=formats.spaced(hook.calls))], True))
     desc.append(_hook_words(s))
     x0, room = _names(rows), COLUMN - 2 * PAD
     head = _("the work that the theory fixes")
@@ -470,7 +466,7 @@ def seqshow_chart(s: summ.Summary) -> str:
     found.append((_("counting hook"), hook.calls, hook.seconds, hook.samples, hook.share, s.hook_unseen))
     longest = max(seconds for _name, _count, seconds, *_rest in found) or 1
     last = len(found) - 1
-    counts = [Row(name, log10(count) / decades if count > 0 else 0.0, theory.spaced(count), measurement=k == last)
+    counts = [Row(name, log10(count) / decades if count > 0 else 0.0, formats.spaced(count), measurement=k == last)
               for k, (name, count, *_rest) in enumerate(found)]
     times = [Row(name, seconds / longest if samples else 0.0, _value(s, seconds, samples, share, unseen),
                  measurement=k == last)
@@ -494,7 +490,7 @@ def seqshow_chart(s: summ.Summary) -> str:
         elements.append(_text(x, axis + 28, tick, anchor="start" if k == 0 else "middle", ink=MUTED))
     desc = [_("Calls of each Fibonacci method for F({n}), as the profile counted them, on a log scale, and where "
               "the CPU time went, as the profile sampled it.").format(n=theory.VSTUP)]
-    desc += [_("{name}: {calls}; {time}.").format(name=row.name, calls=calls(row.total_calls),
+    desc += [_("{name}: {calls}; {time}.").format(name=row.name, calls=formats.calls(row.total_calls),
                                                   time=_time_words(s, row.self_seconds, row.samples, row.share))
              for row in s.rows]
     desc.append(_hook_words(s))

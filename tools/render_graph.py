@@ -17,9 +17,9 @@ import shutil
 import subprocess
 from html import escape
 
+import formats
 import render_chart
 import summary as summ
-import theory
 from i18n import N_, _
 
 FONT_PT = 15  # 20 CSS px
@@ -74,15 +74,14 @@ def time_text(s: summ.Summary, seconds: float, samples: int, share: float, words
     if not samples:
         return summ.no_sample(s.sample_period)
     text = _("{seconds} self, {share} of the samples") if words else _("{seconds} self, {share}")
-    return text.format(seconds=summ.seconds(seconds), share=summ.percent(share))
+    return text.format(seconds=formats.seconds(seconds), share=formats.percent(share))
 
 
 def calls_text(row: summ.Row) -> str:
     """The function's calls as gprof counts them: 1 call, 4 calls, 1 + 14 491 from itself."""
     if "+" in row.called:
-        return _("{calls} from itself").format(calls=theory.spaced_calls(row.called))
-    return (_("{count} call") if row.called == "1" else _("{count} calls")).format(
-        count=theory.spaced_calls(row.called or "0"))
+        return _("{calls} from itself").format(calls=formats.spaced_calls(row.called))
+    return formats.calls(int(row.called or "0"))
 
 
 def _label(lines: list[tuple[str, bool]], limit: float, fill: str = "") -> str:
@@ -129,15 +128,15 @@ def dot_source(s: summ.Summary) -> str:
         lines.append(f'  "{row.name}" -> "{row.name} theory" [style=dashed, arrowhead=none, color="#767676"];')
         for caller, count in row.callers.items():
             if caller == row.name:
-                lines.append(f'  "{row.name}" -> "{row.name}" [label=" {theory.spaced(count)}", dir=forward];')
+                lines.append(f'  "{row.name}" -> "{row.name}" [label=" {formats.spaced(count)}", dir=forward];')
             else:
-                lines.append(f'  "{caller}" -> "{row.name}" [label=" {theory.spaced(count)}"];')
+                lines.append(f'  "{caller}" -> "{row.name}" [label=" {formats.spaced(count)}"];')
     # The counting hook runs on every entry of every counted function.
     hook = s.hook
     *_level, fill, ink = level(hook.samples, hook.share)
     # The measurement, not the program: a box of another shape, which says so.
     label = _label([(hook.label, True), (_("the measurement, not the program"), False),
-                    (_("{calls} runs, one per call").format(calls=theory.spaced(hook.calls)), False),
+                    (_("{calls} runs, one per call").format(calls=formats.spaced(hook.calls)), False),
                     (s.hook_time(time_text(s, hook.seconds, hook.samples, hook.share)), False)], NOTE_PX, fill)
     lines.append(f'  hook [label={label}, shape=box3d, style="filled,dashed", fillcolor="{fill}", '
                  f'fontcolor="{ink}"];')
@@ -149,7 +148,7 @@ def dot_source(s: summ.Summary) -> str:
 
 
 def _times(count: int) -> str:
-    return _("once") if count == 1 else _("{count} times").format(count=theory.spaced(count))
+    return _("once") if count == 1 else _("{count} times").format(count=formats.spaced(count))
 
 
 def graph_desc(s: summ.Summary) -> str:
@@ -164,7 +163,7 @@ def graph_desc(s: summ.Summary) -> str:
             name=row.name, calls=calls_text(row), callers=callers, time=time, theory=row.expected.theory))
     hook = s.hook
     runs = _("{hook} runs on each of the {calls} calls of the program's functions: {time}.").format(
-        hook=hook.label, calls=theory.spaced(hook.calls),
+        hook=hook.label, calls=formats.spaced(hook.calls),
         time=s.hook_time(time_text(s, hook.seconds, hook.samples, hook.share, words=True)))
     words.append(runs[0].upper() + runs[1:])
     return " ".join(words)

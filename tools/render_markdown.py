@@ -1,8 +1,9 @@
 """The summary as markdown (summary.md, also printed at the end of the demo)."""
 
+import formats
 import summary as summ
 import theory
-from i18n import _, decimal, percent
+from i18n import _
 
 
 def markdown(summaries: list[summ.Summary]) -> str:
@@ -14,22 +15,22 @@ def markdown(summaries: list[summ.Summary]) -> str:
                   "|---|---:|---:|---:|---|---|"]
 
         def seconds(value: float, samples: int) -> str:
-            return decimal(value) if samples else summ.no_sample(s.sample_period)
+            return formats.decimal(value) if samples else summ.no_sample(s.sample_period)
 
         for row in s.rows:
-            calls = (_("{calls} ({total} in all)").format(calls=theory.spaced_calls(row.called),
-                                                         total=theory.spaced(row.total_calls))
+            calls = (_("{calls} ({total} in all)").format(calls=formats.spaced_calls(row.called),
+                                                         total=formats.spaced(row.total_calls))
                      if "+" in row.called else (row.called or "0"))
             lines.append(f"| {row.name} | {calls} | {seconds(row.self_seconds, row.samples)} "
-                         f"| {percent(row.share)} | {row.expected.theory} | {row.per_unit} |")
+                         f"| {formats.percent(row.share)} | {row.expected.theory} | {row.per_unit} |")
         hook = s.hook
         label = _("{hook}, run on each of the {calls} counted calls").format(hook=hook.label,
-                                                                             calls=theory.spaced(hook.calls))
-        lines.append(f"| {label} | | {s.hook_time(decimal(hook.seconds))} "
-                     f"| {'' if s.hook_unseen else percent(hook.share)} | | {hook.per_call} |")
+                                                                             calls=formats.spaced(hook.calls))
+        lines.append(f"| {label} | | {s.hook_time(formats.decimal(hook.seconds))} "
+                     f"| {'' if s.hook_unseen else formats.percent(hook.share)} | | {hook.per_call} |")
         if s.others:
             lines.append(f"| {_('elsewhere')}: {', '.join(name for name, _seconds in s.others)} | "
-                         f"| {decimal(s.others_seconds)} | {percent(s.share(s.others_seconds))} | | |")
+                         f"| {formats.decimal(s.others_seconds)} | {formats.percent(s.share(s.others_seconds))} | | |")
         lines += [""] + [" ".join(summ.account(s) + [summ.hook_costs(s)]).strip()] + [""]
         if s.program == "sortshow":
             lines += [f"### {_('{program}: what decides the time').format(program=s.program)}", "",
@@ -42,11 +43,11 @@ def markdown(summaries: list[summ.Summary]) -> str:
                     predicted, row = s.prediction(name), s.row(name)
                     if predicted is None:
                         continue
-                    measured = (f"{decimal(row.self_seconds)} ± {decimal(row.seconds_uncertainty)}" if row.samples
+                    measured = (f"{formats.decimal(row.self_seconds)} ± {formats.decimal(row.seconds_uncertainty)}" if row.samples
                                 else summ.no_sample(s.sample_period))
-                    lines.append(f"| {name} | {theory.spaced(predicted.method.comparisons)} "
-                                 f"| {theory.spaced(predicted.method.mispredicted)} | {measured} "
-                                 f"| {summ.duration(predicted.seconds)} |")
+                    lines.append(f"| {name} | {formats.spaced(predicted.method.comparisons)} "
+                                 f"| {formats.spaced(predicted.method.mispredicted)} | {measured} "
+                                 f"| {formats.duration(predicted.seconds)} |")
                 lines.append("")
         if s.work:
             lines += [f"### {_('{program}: the work inside each method').format(program=s.program)}", "",
@@ -54,8 +55,8 @@ def markdown(summaries: list[summ.Summary]) -> str:
                                          _("how the theory gets it"), _("own time per unit")]) + " |",
                       "|---|---|---:|---:|---|---:|"]
             for w in s.work:
-                expected = _("no formula") if w.expected is None else theory.spaced(w.expected)
-                lines.append(f"| {w.function} | {_(w.unit)} | {theory.spaced(w.counted)} | {expected} "
+                expected = _("no formula") if w.expected is None else formats.spaced(w.expected)
+                lines.append(f"| {w.function} | {_(w.unit)} | {formats.spaced(w.counted)} | {expected} "
                              f"| {_(w.form)} | {w.per_unit} |")
             lines.append("")
     found = {s.program: s for s in summaries}

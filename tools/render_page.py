@@ -9,13 +9,14 @@ with a guide to it."""
 import re
 from html import escape
 
+import formats
+import model
 import render_chart
 import render_graph
-import model
 import summary as summ
 import theory
 import work
-from i18n import N_, _, decimal, language, percent
+from i18n import N_, _, language
 
 CSS = """
 :root { color-scheme: light dark; --ink: #111; --paper: #fff; --muted: #333; --rule: #2f6db5; --code: #f2f2f2;
@@ -105,7 +106,7 @@ def scroll(content: str, label: str) -> str:
 
 
 def seconds(row: summ.Row, period: float) -> str:
-    return num(summ.seconds(row.self_seconds)) if row.samples else whole(escape(summ.no_sample(period)))
+    return num(formats.seconds(row.self_seconds)) if row.samples else whole(escape(summ.no_sample(period)))
 
 
 def table(head: list[str], rows: list[list[str]], numeric: set[int] = frozenset(), label: str = "",
@@ -127,32 +128,32 @@ def table(head: list[str], rows: list[list[str]], numeric: set[int] = frozenset(
 
 
 def calls(called: str) -> str:
-    return num(theory.spaced_calls(called)) if called else _("no calls counted")
+    return num(formats.spaced_calls(called)) if called else _("no calls counted")
 
 
 def sampled(seconds: float, samples: int, period: float, unseen: str = "") -> str:
     """A sampled time with its uncertainty as one figure (0.47 s ± 0.14), or why there is none."""
     if not samples:
         return whole(escape(unseen or summ.no_sample(period)))
-    return num(_("{seconds} ± {uncertainty}").format(seconds=summ.seconds(seconds),
-                                                      uncertainty=decimal(summ.uncertainty(seconds, samples))))
+    return num(_("{seconds} ± {uncertainty}").format(seconds=formats.seconds(seconds),
+                                                      uncertainty=formats.decimal(summ.uncertainty(seconds, samples))))
 
 
 def time_account(s: summ.Summary) -> str:
     rows = []
     for row in s.rows:
         rows.append([escape(row.name), calls(row.called), str(row.samples),
-                     sampled(row.self_seconds, row.samples, s.sample_period), percent(row.share),
+                     sampled(row.self_seconds, row.samples, s.sample_period), formats.percent(row.share),
                      prose(row.own_per_call)])
     hook = s.hook
     rows.append([_("{hook}, run on each of the {calls} counted calls").format(
-                     hook=escape(hook.label), calls=num(theory.spaced(hook.calls))), "",
+                     hook=escape(hook.label), calls=num(formats.spaced(hook.calls))), "",
                  str(hook.samples), sampled(hook.seconds, hook.samples, s.sample_period, s.hook_unseen),
-                 "" if s.hook_unseen else percent(hook.share), prose(hook.charged)])
+                 "" if s.hook_unseen else formats.percent(hook.share), prose(hook.charged)])
     if s.others:
         others = round(s.others_seconds / s.sample_period)
         rows.append([f"{_('elsewhere')}: {escape(', '.join(name for name, _seconds in s.others))}", "", str(others),
-                     sampled(s.others_seconds, others, s.sample_period), percent(s.share(s.others_seconds)), ""])
+                     sampled(s.others_seconds, others, s.sample_period), formats.percent(s.share(s.others_seconds)), ""])
     return (table([_("function"), _("calls"), _("samples"), num(_("self time, ± 95 %")), escape(s.share_label),
                    _("own time per call")], rows, {1, 2, 4},
                   _("{program}: the time account").format(program=s.program), f"{s.program}-times", right={3})
@@ -195,10 +196,10 @@ def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
                                "makes {calls} real calls instead of {all_calls}, the rest is a loop inside them, so "
                                "its code runs otherwise; and its counting hook runs in the C library, outside the "
                                "profile, as its time account says.").format(
-            other=num(summ.seconds(other.self_seconds)), own=num(summ.seconds(recursion.self_seconds)),
-            calls=num(theory.spaced(other.total_calls)), all_calls=num(theory.spaced(recursion.total_calls)))
+            other=num(formats.seconds(other.self_seconds)), own=num(formats.seconds(recursion.self_seconds)),
+            calls=num(formats.spaced(other.total_calls)), all_calls=num(formats.spaced(recursion.total_calls)))
                      + "</p>")
-    slower = [f"{escape(row.name)} " + num(_("{ratio} times").format(ratio=decimal(other.self_seconds
+    slower = [f"{escape(row.name)} " + num(_("{ratio} times").format(ratio=formats.decimal(other.self_seconds
                                                                                   / row.self_seconds, 1)))
               for row in own.rows if row.samples and (other := ordinary.row(row.name)) and other.samples
               and other.self_seconds >= 1.5 * row.self_seconds and summ.differ(row, other)]
@@ -221,8 +222,8 @@ def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
 def work_table(s: summ.Summary) -> str:
     rows = []
     for w in s.work:
-        expected = _("no formula") if w.expected is None else num(theory.spaced(w.expected))
-        counted = num(theory.spaced(w.counted))
+        expected = _("no formula") if w.expected is None else num(formats.spaced(w.expected))
+        counted = num(formats.spaced(w.counted))
         rows.append([escape(w.function), escape(_(w.unit)),
                      counted if w.agrees else f'<b class="changed">{counted}</b>', expected, escape(_(w.form)),
                      prose(w.per_unit)])
@@ -252,28 +253,28 @@ def model_section(s: summ.Summary) -> str:
         if predicted is None:
             continue
         fitted = name in theory.QUADRATIC
-        rows.append([escape(name), num(theory.spaced(predicted.method.comparisons)),
-                     num(theory.spaced(predicted.method.mispredicted)), measured(s, row),
-                     num(summ.duration(predicted.seconds)) + " " + num(_("± {seconds}").format(
-                         seconds=summ.duration(predicted.uncertainty))),
-                     "" if not fitted else num(signed(percent(predicted.deviation))) + " "
+        rows.append([escape(name), num(formats.spaced(predicted.method.comparisons)),
+                     num(formats.spaced(predicted.method.mispredicted)), measured(s, row),
+                     num(formats.duration(predicted.seconds)) + " " + num(_("± {seconds}").format(
+                         seconds=formats.duration(predicted.uncertainty))),
+                     "" if not fitted else num(signed(formats.percent(predicted.deviation))) + " "
                      + (_("within") if predicted.holds else _("outside"))])
     intro = _("A model of two costs, time = a · comparisons + b · mispredicted branches, fitted to the three "
               "quadratic methods' sampled times, each weighed by its sampling's uncertainty: a = {a} ± {da} ns "
               "a comparison, b = {b} ± {db} ns a mispredicted branch. A prediction holds where it lies within the "
               "measured time's uncertainty or within {tolerance} of it, whichever is larger. Quicksort, too fast "
               "for the samples to time it, gets the model's time from its own counts.").format(
-        a=decimal(fit.per_comparison * 1e9, 2), da=decimal(fit.per_comparison_uncertainty * 1e9, 2),
-        b=decimal(fit.per_misprediction * 1e9, 1), db=decimal(fit.per_misprediction_uncertainty * 1e9, 1),
-        tolerance=percent(model.TOLERANCE))
+        a=formats.decimal(fit.per_comparison * 1e9, 2), da=formats.decimal(fit.per_comparison_uncertainty * 1e9, 2),
+        b=formats.decimal(fit.per_misprediction * 1e9, 1), db=formats.decimal(fit.per_misprediction_uncertainty * 1e9, 1),
+        tolerance=formats.percent(model.TOLERANCE))
     simulated = s.run.simulated
     counters = _("The branch simulator of valgrind (<code>valgrind --tool=cachegrind --branch-sim=yes</code>) "
                  "counted the mispredicted branches, {total} in the whole run, on the same code built without the "
                  "counting hook.").format(
-        total=num(theory.spaced(simulated.total_mispredicted)))
+        total=num(formats.spaced(simulated.total_mispredicted)))
     if s.run.counter_mispredicted is not None:
         counters += " " + _("The processor's own counters (<code>perf stat -e branch-misses:u</code>) counted "
-                            "{counted} in a run of it.").format(counted=num(theory.spaced(s.run.counter_mispredicted)))
+                            "{counted} in a run of it.").format(counted=num(formats.spaced(s.run.counter_mispredicted)))
     elif s.run.counters_tried:
         counters += " " + _("The processor's own counters could not be read here (perf says the event is not "
                             "supported, as in most virtual machines): the simulator's figures stand alone.")
@@ -354,8 +355,8 @@ def heat_map(name: str, lines: list[summ.HeatLine], period: float, brief: bool =
         if stated and total:
             *_level, fill, ink = [entry for entry in HEAT_LEVELS if 100 * line.seconds / total >= entry[0]][-1]
             style = f' style="background:{fill};color:{ink}"'
-        count = "—" if line.count is None else theory.spaced(line.count)
-        guessed = "" if not line.mispredicted else theory.spaced(line.mispredicted)
+        count = "—" if line.count is None else formats.spaced(line.count)
+        guessed = "" if not line.mispredicted else formats.spaced(line.mispredicted)
         out.append(f'<tr{style}><td class="n">{line.number}</td><td class="n">{count}</td>'
                    + (f'<td class="n">{guessed}</td>' if guesses else "")
                    + f'<td class="r">{line_time(line, period)}</td><td><code>{escape(indented(line.text))}</code>'
@@ -435,7 +436,7 @@ def measured(s: summ.Summary, row: summ.Row) -> str:
     without the profiler."""
     text = timed(row, s.sample_period)
     if row.samples < summ.MIN_LINE_SAMPLES and s.run.timed.get(row.name):
-        text += "<br>" + num(_("{time} unprofiled").format(time=summ.duration(s.run.timed[row.name])))
+        text += "<br>" + num(_("{time} unprofiled").format(time=formats.duration(s.run.timed[row.name])))
     return text
 
 
@@ -444,8 +445,8 @@ def fillings() -> str:
     counts = work.filling_inversions()
     return _("{size} numbers from one generator, values 0 to {highest} (<code>rand() / 1000</code>), many "
              "repeated; a fresh filling for each method, with {inversions} pairs out of order.").format(
-        size=num(theory.spaced(work.SIZE)), highest=work.HIGHEST,
-        inversions=", ".join(num(theory.spaced(c)) for c in counts))
+        size=num(formats.spaced(work.SIZE)), highest=work.HIGHEST,
+        inversions=", ".join(num(formats.spaced(c)) for c in counts))
 
 
 def lesson(summaries: list[summ.Summary]) -> str:
@@ -463,12 +464,12 @@ def lesson(summaries: list[summ.Summary]) -> str:
                 guesses = s.mispredicted(name)
                 predicted = s.prediction(name)
                 rows.append([f'<a href="#sortshow-{name}">{name}</a>', measured(s, row),
-                             "" if comparisons is None else theory.spaced(comparisons),
-                             "" if exchanges is None else theory.spaced(exchanges),
-                             "" if guesses is None else theory.spaced(guesses),
-                             "" if predicted is None else num(summ.duration(predicted.seconds))])
+                             "" if comparisons is None else formats.spaced(comparisons),
+                             "" if exchanges is None else formats.spaced(exchanges),
+                             "" if guesses is None else formats.spaced(guesses),
+                             "" if predicted is None else num(formats.duration(predicted.seconds))])
             parts.append("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each method, "
-                                        "four ways:").format(size=num(theory.spaced(work.SIZE))) + "</p>"
+                                        "four ways:").format(size=num(formats.spaced(work.SIZE))) + "</p>"
                          + table([_("method"), num(_("time, ± 95 %")), _("comparisons"), _("exchanges"),
                                   _("mispredicted branches"), _("predicted")], rows, {2, 3, 4, 5},
                                  right={1})
@@ -482,14 +483,14 @@ def lesson(summaries: list[summ.Summary]) -> str:
                           "{with_hook}.") if marginal.seconds > marginal.with_hook / 2 else
                         _("Without the counting hook, which the profiling build runs at each function's start, the "
                           "program takes {without}, not {with_hook}.")).format(
-                    without=num(summ.seconds(marginal.without)), with_hook=num(summ.seconds(marginal.with_hook)))
+                    without=num(formats.seconds(marginal.without)), with_hook=num(formats.seconds(marginal.with_hook)))
             else:
-                cost = _("The run took {run}.").format(run=num(summ.seconds(s.run_seconds)))
+                cost = _("The run took {run}.").format(run=num(formats.seconds(s.run_seconds)))
             parts.append("<div><p>" + _("<b>seqshow</b>: F(40) = {value}, twice.").format(
-                             value=num(theory.spaced(theory.fibonacci(40)))) + " "
+                             value=num(formats.spaced(theory.fibonacci(40)))) + " "
                          + _("By recursion: <b>{calls} calls</b>. By iteration: <b>{one} call</b>, {additions} "
-                             "additions.").format(calls=num(theory.spaced(recursion.total_calls)),
-                                                  one=num(theory.spaced(iteration.total_calls)),
+                             "additions.").format(calls=num(formats.spaced(recursion.total_calls)),
+                                                  one=num(formats.spaced(iteration.total_calls)),
                                                   additions=num(str(theory.VSTUP - 1)))
                          + f" {cost}</p></div>")
     agree = not any(s.mismatches for s in summaries)

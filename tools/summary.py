@@ -12,7 +12,8 @@ import linecounts
 import model
 import theory
 import work
-from i18n import _, decimal, percent, plain
+from formats import decimal, duration, ns, percent, plain, ratio, seconds, spaced, spaced_calls
+from i18n import _
 
 # Where no sample shows the counting hook, it explains the time that the
 # profile cannot see only where the counted calls, at a plausible cost each,
@@ -38,31 +39,9 @@ MIN_LINE_SAMPLES = 5
 NO_SAMPLE_PERIODS = 3
 
 
-def seconds(value: float) -> str:
-    """Seconds as the report prints them: 0.47 s."""
-    return f"{decimal(value)} s"
-
-
-def duration(value: float) -> str:
-    """A time that may be far below a sampling period, to two significant digits or more: 0.49 s, 0.53 ms,
-    32 ns."""
-    if value >= 0.01:
-        return seconds(value)
-    for scale, unit in ((1e3, "ms"), (1e6, "µs"), (1e9, "ns")):
-        scaled = value * scale
-        if scaled >= 0.1 or unit == "ns":
-            return f"{decimal(scaled, 2 if scaled < 1 else 1 if scaled < 10 else 0)} {unit}"
-
-
 def no_sample(period: float) -> str:
     """The one wording for a function that drew no sample."""
     return _("no sample (< {bound})").format(bound=seconds(NO_SAMPLE_PERIODS * period))
-
-
-def ns(seconds: float, count: int) -> str:
-    """seconds / count in nanoseconds: two significant digits, no more than the samples carry."""
-    value = seconds / count * 1e9
-    return decimal(value, 2 if value < 1 else 1 if value < 10 else 0)
 
 
 def uncertainty(seconds: float, samples: int) -> float:
@@ -539,10 +518,10 @@ def ordinary_changes(ordinary: Summary) -> list[Change]:
             changes.append(Change(row, _("gone from the profile: no calls counted")))
         elif row.total_calls != e.total_calls:
             changes.append(Change(row, _("{called} calls ({total} in all) instead of {expected} ({expected_total})")
-                                  .format(called=theory.spaced_calls(row.called),
-                                          total=theory.spaced(row.total_calls),
-                                          expected=theory.spaced_calls(e.called),
-                                          expected_total=theory.spaced(e.total_calls))))
+                                  .format(called=spaced_calls(row.called),
+                                          total=spaced(row.total_calls),
+                                          expected=spaced_calls(e.called),
+                                          expected_total=spaced(e.total_calls))))
     return changes
 
 
@@ -596,7 +575,7 @@ def hook_costs(s: Summary) -> str:
     if not (s.hook.samples or s.marginal):
         return ""
     parts = [_("{hook} ran on each of the {calls} calls of the program's functions, main's own included.").format(
-        hook=s.hook.label, calls=theory.spaced(s.hook.calls))]
+        hook=s.hook.label, calls=spaced(s.hook.calls))]
     parts[0] = parts[0][0].upper() + parts[0][1:]
     if s.hook.samples:
         parts.append(_("The profile puts {seconds} on it, {share} of the samples{per_call}: the time charged "
@@ -654,7 +633,7 @@ def account(summary: Summary) -> list[str]:
             lines.append(unseen + _(", about {ns} ns for each of the {calls} counted calls. That is the counting hook "
                                     "(mcount), which this build runs in the C library, outside the sampled program "
                                     "text, so the profile cannot show it.").format(
-                ns=decimal(per_call, 1), calls=theory.spaced(s.counted_calls)))
+                ns=decimal(per_call, 1), calls=spaced(s.counted_calls)))
         else:
             lines.append(unseen + _(": start-up, the writing of gmon.out, and code outside the sampled program "
                                     "text."))
@@ -715,12 +694,6 @@ def finding(s: Summary) -> list[str]:
     return text
 
 
-def ratio(value: float) -> str:
-    """How many times one figure is another's: 1.6, 38, 1 305, and from 10 000 on to three digits, 13 800 000."""
-    if value >= 10000:
-        return theory.spaced(int(round(value, -len(str(round(value))) + 3)))
-    return decimal(value, 1) if value < 10 else theory.spaced(round(value))
-
 
 def timed_against(timed: dict[str, float], message: str, slow: tuple[str, str], fast: tuple[str, str]) -> list[str]:
     """The sentence that sets two functions timed without the profiler against each other, each given as (its
@@ -742,11 +715,11 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
         text = [_("This {bubble} never shortens its passes: each of its n − 1 = {passes} passes compares all "
                   "{passes} neighbouring pairs, (n − 1)² = {comparisons} comparisons for n = {n}, twice the "
                   "n(n − 1)/2 = {half} of the usual textbook version, which leaves out the part already "
-                  "sorted.").format(bubble=theory.method_name("bubblesort"), passes=theory.spaced(n - 1),
-                                     comparisons=theory.spaced((n - 1) ** 2), n=theory.spaced(n),
-                                     half=theory.spaced(n * (n - 1) // 2)),
+                  "sorted.").format(bubble=theory.method_name("bubblesort"), passes=spaced(n - 1),
+                                     comparisons=spaced((n - 1) ** 2), n=spaced(n),
+                                     half=spaced(n * (n - 1) // 2)),
                 _("The comparisons of {quick_name}: {quick}, {ratio} times fewer than bubble sort's.").format(
-                    quick_name=theory.method_name("quicksort"), quick=theory.spaced(quick),
+                    quick_name=theory.method_name("quicksort"), quick=spaced(quick),
                     ratio=ratio((n - 1) ** 2 / quick))]
         text += timed_against(sort.run.timed, _("Timed without the profiler on fillings of the same kind, bubble "
                                                 "sort took {bubble} and quicksort {quick}: quicksort was {ratio} "
@@ -758,8 +731,8 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
         text = [_("Each call of the recursion for n > 1 makes the calls for n − 1 and n − 2, so its calls grow as "
                   "C(n) = C(n − 1) + C(n − 2) + 1 = 2·F(n + 1) − 1: about {growth} times as many with each step of "
                   "n, {calls} for n = {n} against {previous} for n = {before}.").format(
-                    growth=decimal(calls / previous, 3), calls=theory.spaced(calls), n=k,
-                    previous=theory.spaced(previous), before=k - 1),
+                    growth=decimal(calls / previous, 3), calls=spaced(calls), n=k,
+                    previous=spaced(previous), before=k - 1),
                 _("The iteration makes {additions} additions in one call.").format(additions=k - 1)]
         text += timed_against(seq.run.timed, _("Timed without the profiler, the recursion took {recursion} and the "
                                                "iteration {iteration}: the iteration was {ratio} times as fast."),

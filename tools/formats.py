@@ -1,0 +1,65 @@
+"""How the report writes its figures, in the page's language: 0.47 s in English, 0,47 s in Czech; counts with thin
+groups of three, 331 160 281, in both. Every figure of the page, the pictures and the summary is written here."""
+
+from i18n import _, language
+
+
+def decimal(value: float, places: int = 2) -> str:
+    """A decimal number with a decimal point in English, a decimal comma in Czech."""
+    text = f"{value:.{places}f}"
+    return text.replace(".", ",") if language() == "cs" else text
+
+
+def plain(value: float) -> str:
+    """A number in its shortest form: 0.01 (0,01 in Czech)."""
+    text = f"{value:g}"
+    return text.replace(".", ",") if language() == "cs" else text
+
+
+def percent(share: float) -> str:
+    """A share as the report prints it: 54.5 % (54,5 % in Czech)."""
+    return f"{decimal(100 * share, 1)} %"
+
+
+def spaced(number: int) -> str:
+    """331160281 as 331 160 281."""
+    return f"{number:,}".replace(",", " ")
+
+
+def spaced_calls(called: str) -> str:
+    """gprof's count in readable form: "1+14491" as "1 + 14 491", "4" as "4"."""
+    return " + ".join(spaced(int(part)) for part in called.split("+"))
+
+
+def calls(count: int) -> str:
+    """A count of calls in words: 1 call, 14 492 calls."""
+    return (_("{count} call") if count == 1 else _("{count} calls")).format(count=spaced(count))
+
+
+def seconds(value: float) -> str:
+    """Seconds as the report prints them: 0.47 s."""
+    return f"{decimal(value)} s"
+
+
+def duration(value: float) -> str:
+    """A time that may be far below a sampling period, to two significant digits or more: 0.49 s, 0.53 ms,
+    32 ns."""
+    if value >= 0.01:
+        return seconds(value)
+    for scale, unit in ((1e3, "ms"), (1e6, "µs"), (1e9, "ns")):
+        scaled = value * scale
+        if scaled >= 0.1 or unit == "ns":
+            return f"{decimal(scaled, 2 if scaled < 1 else 1 if scaled < 10 else 0)} {unit}"
+
+
+def ns(seconds: float, count: int) -> str:
+    """seconds / count in nanoseconds: two significant digits, no more than the samples carry."""
+    value = seconds / count * 1e9
+    return decimal(value, 2 if value < 1 else 1 if value < 10 else 0)
+
+
+def ratio(value: float) -> str:
+    """How many times one figure is another's: 1.6, 38, 1 305, and from 10 000 on to three digits, 13 800 000."""
+    if value >= 10000:
+        return spaced(int(round(value, -len(str(round(value))) + 3)))
+    return decimal(value, 1) if value < 10 else spaced(round(value))
