@@ -1,6 +1,6 @@
-// seqshow: computes the 40th Fibonacci number by plain double recursion and by
-// iteration. The profiling build's gmon.out sets the recursion's hundreds of
-// millions of calls against the iteration's one.
+// seqshow: computes the 40th Fibonacci number by plain double recursion and by iteration. The profiling build's
+// gmon.out sets the recursion's hundreds of millions of calls against the iteration's one. What the report knows
+// of this file (its functions, the lines that count their work, its messages) is tools/programs/seqshow.py.
 #include "seqshow.h"
 
 #include <csignal>

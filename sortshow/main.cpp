@@ -1,7 +1,7 @@
-// sortshow: sorts 20000 pseudo-random integers with selection, bubble, shaker
-// and quick sort, generating fresh data before each method. The program only
-// announces its steps; the profiling build's gmon.out shows what each method
-// cost.
+// sortshow: sorts 20000 pseudo-random integers with selection, bubble, shaker and quick sort, generating fresh
+// data before each method. The program only announces its steps; the profiling build's gmon.out shows what each
+// method cost. What the report knows of this file (its functions, the lines that count their work, its messages
+// in English) is tools/programs/sortshow.py: a change here that touches those changes it too.
 #include "sortshow.h"
 
 #include <csignal>

@@ -13,12 +13,14 @@ import sys
 import tempfile
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
-import linecounts  # noqa: E402
-import report  # noqa: E402
-import work  # noqa: E402
+import linecounts
+import programs
+import report
+import theory
+from counts import COMPARISONS
 
-# Shakersort's comparisons on its filling, which no formula gives: both of its
+# Shakersort's comparisons on its filling, which no formula gives (the unit tests
+# of the line counts' reading hold their fixtures to it too): both of its
 # passes simulated once (65 619 764 down, 65 609 408 up), too slow to redo here.
 SHAKER_COMPARISONS = 131229172
 
@@ -35,10 +37,10 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         for name, program, counts in zip(args.runs[0::3], args.runs[1::3], args.runs[2::3]):
             text = report.count(Path(program), Path(counts), Path(scratch) / name, args.line_counter)
-            counted = linecounts.counted_work(linecounts.line_counts(text), name)
-            expected = work.PROGRAMS[name]()
+            counted = linecounts.counted_work(linecounts.line_counts(text), programs.PROGRAMS[name].RULES)
+            expected = theory.WORK[name]()
             if name == "sortshow":
-                expected["shakersort"][work.COMPARISONS] = SHAKER_COMPARISONS
+                expected["shakersort"][COMPARISONS] = SHAKER_COMPARISONS
             for function, units in expected.items():
                 for unit, value in units.items():
                     got = counted[function][unit]

@@ -30,9 +30,8 @@ import tempfile
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
-import gmonfile  # noqa: E402
-import gprofread  # noqa: E402
+import gmonfile
+import gprofread
 
 failures = []
 

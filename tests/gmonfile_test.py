@@ -2,12 +2,10 @@
 (x86-64 Linux), MinGW-w64's of a 32-bit and of a 64-bit Windows program."""
 
 import struct
-import sys
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
-import gmonfile  # noqa: E402
+import gmonfile
 
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
 

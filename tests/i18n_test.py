@@ -7,19 +7,17 @@ import ast
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(ROOT / "tools"))
-import formats  # noqa: E402
-import i18n  # noqa: E402
-import pot  # noqa: E402
-import render_markdown  # noqa: E402
-import render_page  # noqa: E402
-import report_test  # noqa: E402
+import formats
+import i18n
+import pot
+import render_markdown
+import render_page
+import report_test
 
 
 def catalogue(path: Path) -> dict[str, str]:

@@ -14,7 +14,6 @@ import re
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
@@ -22,12 +21,11 @@ from contextlib import contextmanager
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(ROOT / "tools"))
-import i18n  # noqa: E402
-import render_chart  # noqa: E402
-import render_graph  # noqa: E402
-import summary as summ  # noqa: E402
-import theory  # noqa: E402
+import i18n
+import render_chart
+import render_graph
+import summary as summ
+from programs import sortshow
 
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
 SVG = "{http://www.w3.org/2000/svg}"
@@ -339,7 +337,7 @@ class Layout(unittest.TestCase):
                     drawing = Drawing(chart(s))
                     names = [t for t in drawing.texts if t["text"] in {row.name for row in s.rows}
                              | {i18n._("counting hook")} and t["box"][0] < drawing.width / 3]
-                    expected = (list(theory.SORTING_METHODS) if s.program == "sortshow"
+                    expected = (list(sortshow.SORTING_METHODS) if s.program == "sortshow"
                                 else [row.name for row in s.rows]) + [i18n._("counting hook")]
                     self.assertEqual(sorted(t["text"] for t in names), sorted(expected))
                     bars = [shape["box"] for shape in drawing.shapes if shape["kind"] == "bar"]

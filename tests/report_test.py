@@ -10,25 +10,25 @@ import contextlib
 import html
 import io
 import re
-import sys
 import tempfile
 import unittest
 from pathlib import Path
 from unittest import mock
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
-import addresses  # noqa: E402
-import branches  # noqa: E402
-import gmonfile  # noqa: E402
-import gprofread  # noqa: E402
-import model  # noqa: E402
-import render_chart  # noqa: E402
-import render_graph  # noqa: E402
-import render_markdown  # noqa: E402
-import render_page  # noqa: E402
-import report  # noqa: E402
-import summary as summ  # noqa: E402
-import theory  # noqa: E402
+import addresses
+import branches
+import gmonfile
+import gprofread
+import model
+import render_chart
+import render_graph
+import render_markdown
+import render_page
+import report
+import summary as summ
+import theory
+from counted import SHAKER_COMPARISONS
+from programs import sortshow
 
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
 
@@ -90,7 +90,7 @@ class Theory(unittest.TestCase):
         self.assertEqual(theory.quicksort_calls(), 14492)
 
     def test_expected_counts(self):
-        expected = {e.name: e for e in theory.seqshow() + theory.sortshow()}
+        expected = {e.name: e for e in theory.seqshow_expected() + theory.sortshow_expected()}
         self.assertEqual(expected["Fibonacci_rekurzivne"].called, "1+331160280")
         self.assertEqual(expected["quicksort"].total_calls, 14492)
         self.assertEqual(expected["bubblesort"].work, 399960001)
@@ -261,7 +261,7 @@ class WorkInside(unittest.TestCase):
                          ["399 960 001", '<span class="num">0.22 s ± 0.09</span>'])
         # the four sorting methods in the details, each with its anchor, and the hottest on its program's screen too
         self.assertEqual(page.count('class="heat"'), 5)
-        for name in theory.SORTING_METHODS:
+        for name in sortshow.SORTING_METHODS:
             self.assertIn(f'<table class="heat" id="sortshow-{name}"', page)
         self.assertIn("<h3 id=\"sortshow-work\">sortshow: inside <code>bubblesort</code>, what ran and where the "
                       "time went</h3>", page)
@@ -357,7 +357,7 @@ class WhatDecidesTheTime(unittest.TestCase):
             with self.subTest(compiler=suffix or "gcc"):
                 s = decided(suffix)
                 self.assertIsNotNone(s.fit)
-                for name in theory.QUADRATIC:
+                for name in sortshow.QUADRATIC:
                     predicted, row = s.prediction(name), s.row(name)
                     allowed = max(2 * row.samples ** 0.5 * 0.01, 0.15 * row.self_seconds)
                     self.assertLessEqual(abs(predicted.seconds - row.self_seconds), allowed, name)
@@ -411,7 +411,7 @@ class WhatDecidesTheTime(unittest.TestCase):
 N = 20000
 WORK = {("selectsort", "comparisons"): N * (N - 1) // 2, ("selectsort", "exchanges"): N,
         ("bubblesort", "comparisons"): (N - 1) ** 2, ("bubblesort", "exchanges"): 97182017,
-        ("shakersort", "comparisons"): 131229172, ("shakersort", "exchanges"): 96323494,
+        ("shakersort", "comparisons"): SHAKER_COMPARISONS, ("shakersort", "exchanges"): 96323494,
         ("quicksort", "calls"): 14492, ("quicksort", "partition steps"): 110026,
         ("quicksort", "comparisons"): 306444, ("quicksort", "exchanges"): 109933}
 
@@ -636,7 +636,7 @@ class Renderings(unittest.TestCase):
 
     def test_markdown_names_every_function(self):
         text = render_markdown.markdown([self.sort, self.seq])
-        for e in theory.sortshow() + theory.seqshow():
+        for e in theory.sortshow_expected() + theory.seqshow_expected():
             self.assertIn(f"| {e.name} |", text)
         self.assertIn("1 + 331 160 280 (331 160 281 in all)", text)
         # linked dynamically, the hook runs outside the profile: its time is inferred, never "no sample"

@@ -2,20 +2,18 @@
 real line counts kept in fixtures/ (GCC's gcov and Clang's llvm-cov gcov) and from gprof's profile by line."""
 
 import random
-import sys
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
-import gprofread  # noqa: E402
-import linecounts  # noqa: E402
-import work  # noqa: E402
+import gprofread
+import linecounts
+import programs
+import theory
+from counted import SHAKER_COMPARISONS
+from counts import CALLS, COMPARISONS, EXCHANGES, ONES, STEPS, ZEROS
+from programs import seqshow, sortshow
 
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
-
-# Shakersort's comparisons on the third filling, which no formula gives: both passes of the method simulated in
-# Python (65 619 764 down, 65 609 408 up), too slow to redo here.
-SHAKER_COMPARISONS = 131229172
 
 
 def counts(program, reader):
@@ -33,29 +31,29 @@ class Theory(unittest.TestCase):
         cases += [[draw.randrange(33) for _ in range(draw.randrange(2, 60))] for _ in range(5)]
         for values in cases:
             with self.subTest(values=values):
-                self.assertEqual(work.inversions(values), brute_inversions(values))
+                self.assertEqual(theory.inversions(values), brute_inversions(values))
 
     def test_generator_starts_like_the_windows_runtime(self):
         # rand() after no srand: 41, 18467, 6334, 26500, 19169; the second filling starts 20000 values later
-        first, second, *_ = work.fillings()
+        first, second, *_ = theory.fillings()
         self.assertEqual(first[:5], [0, 18, 6, 26, 19])
-        self.assertEqual(work.fillings(20005, 1)[0][20000:], second[:5])
+        self.assertEqual(theory.fillings(20005, 1)[0][20000:], second[:5])
 
 
 class CountedRun(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.theory = {program: expected() for program, expected in work.PROGRAMS.items()}
+        cls.theory = {program: expected() for program, expected in theory.WORK.items()}
 
     def test_both_readers_count_what_theory_fixes(self):
-        for program in work.PROGRAMS:
+        for program in theory.WORK:
             for reader in ("gcov", "llvm-cov"):
                 with self.subTest(program=program, reader=reader):
-                    counted = linecounts.counted_work(counts(program, reader), program)
+                    counted = linecounts.counted_work(counts(program, reader), programs.PROGRAMS[program].RULES)
                     for name, expected in self.theory[program].items():
                         self.assertEqual({unit: counted[name][unit] for unit in expected}, expected, name)
                     if program == "sortshow":
-                        self.assertEqual(counted["shakersort"][work.COMPARISONS], SHAKER_COMPARISONS)
+                        self.assertEqual(counted["shakersort"][COMPARISONS], SHAKER_COMPARISONS)
 
     def test_a_line_that_no_longer_fits_fails_loudly(self):
         text = (FIXTURES / "sortshow.gcov.txt").read_text()
@@ -66,7 +64,7 @@ class CountedRun(unittest.TestCase):
             with self.subTest(case):
                 self.assertIn(old, text)
                 with self.assertRaises(ValueError):
-                    linecounts.counted_work(linecounts.line_counts(text.replace(old, new)), "sortshow")
+                    linecounts.counted_work(linecounts.line_counts(text.replace(old, new)), sortshow.RULES)
 
     def test_a_line_without_code_of_its_own_fails_loudly(self):
         # an optimised build may merge a line's code into another's: the line keeps no count ("-"), which is not
@@ -82,18 +80,18 @@ class CountedRun(unittest.TestCase):
         # Line by line, where a closed form or the simulation of the same code fixes the count: a loop's line
         # counts its test, which runs once more than the body each time the loop is entered (GCC's gcov would
         # add the jump into the loop: 139 010 on quicksort's while line). (function, line, expected)
-        n, quick, fib = work.SIZE, work.quicksort(work.fillings()[3]), work.recursion(work.VSTUP)
+        n, quick, fib = sortshow.SIZE, theory.quicksort(theory.fillings()[3]), theory.recursion(seqshow.VSTUP)
         cases = [("selectsort", "for (int i = 0; i <= n - 1; i++) {", n + 1),
                  ("selectsort", "for (int j = i + 1; j <= n - 1; j++) {", n * (n - 1) // 2 + n),
                  ("bubblesort", "for (int i = 0; i < n - 1; i++) {", n),
                  ("bubblesort", "for (int j = n - 1; j > 0; j--) {", (n - 1) * n),
-                 ("bubblesort", "int pom = a[j - 1];", self.theory["sortshow"]["bubblesort"][work.EXCHANGES]),
-                 ("quicksort", "while (dolnimez <= hornimez) {", quick[work.STEPS] + quick[work.CALLS]),
-                 ("quicksort", "int mez = a[(levy + pravy) / 2];", quick[work.CALLS]),
-                 ("Fibonacci_rekurzivne", "if (to == 1) {", fib[work.CALLS] - fib[work.ZEROS]),
-                 ("Fibonacci_rekurzivne", "return 1;", fib[work.ONES]),
+                 ("bubblesort", "int pom = a[j - 1];", self.theory["sortshow"]["bubblesort"][EXCHANGES]),
+                 ("quicksort", "while (dolnimez <= hornimez) {", quick[STEPS] + quick[CALLS]),
+                 ("quicksort", "int mez = a[(levy + pravy) / 2];", quick[CALLS]),
+                 ("Fibonacci_rekurzivne", "if (to == 1) {", fib[CALLS] - fib[ZEROS]),
+                 ("Fibonacci_rekurzivne", "return 1;", fib[ONES]),
                  ("Fibonacci_rekurzivne", "return 0;", 0),  # the first, for a negative argument: never
-                 ("Fibonacci_iteraci", "for (int i = 1; i < to; i++) {", work.VSTUP)]
+                 ("Fibonacci_iteraci", "for (int i = 1; i < to; i++) {", seqshow.VSTUP)]
         for reader in ("gcov", "llvm-cov"):
             for function, text, expected in cases:
                 with self.subTest(reader=reader, function=function, line=text):

@@ -9,7 +9,7 @@ most frequent block is the test in both."""
 import re
 from dataclasses import dataclass
 
-from work import ADDITIONS, CALLS, COMPARISONS, EXCHANGES, ONES, STEPS, ZEROS, Work
+from counts import Work
 
 # "331160281:   14:int Fibonacci_rekurzivne(int to)"   "    #####:   17:        return 0;"
 # "        -:   15:{"   "       5*:   30:..." (the line has blocks never run)   "        -:    0:Source:/x/main.cpp"
@@ -71,47 +71,6 @@ class Rule:
 
 ENTRY = ""  # the line that opens the function: its count is the calls
 
-# Which lines count what. At -O2 GCC gives no count of its own to a line whose code it merged into another's (a
-# load shared with the comparison before it, a return folded into a shared exit), so each rule names lines that
-# keep code in both compilers: an exchange is counted on its first store, a leaf as the calls that passed one test
-# and not the next. A scanning `while (cond) {` line counts every evaluation of its condition, the failing last
-# one too, in both readers; the outer `while` line does not (GCC adds its entry block to it), so the partition
-# steps are the turns of the `if` inside it.
-RULES: dict[str, dict[str, dict[str, Rule]]] = {
-    "sortshow": {
-        "selectsort": {
-            COMPARISONS: Rule(("if (a[j] < a[min]) {",)),
-            EXCHANGES: Rule(("a[min] = a[i];",)),
-        },
-        "bubblesort": {
-            COMPARISONS: Rule(("if (a[j] < a[j - 1]) {",)),
-            EXCHANGES: Rule(("a[j - 1] = a[j];",)),
-        },
-        "shakersort": {  # a pass down, then a pass up
-            COMPARISONS: Rule(("if (pole[i - 1] > pole[i]) {", "if (pole[i] > pole[i + 1]) {")),
-            EXCHANGES: Rule(("pole[i - 1] = pole[i];", "pole[i + 1] = pole[i];")),
-        },
-        "quicksort": {
-            CALLS: Rule((ENTRY,)),
-            STEPS: Rule(("if (dolnimez <= hornimez) {",)),
-            COMPARISONS: Rule(("while (a[dolnimez] < mez) {", "while (a[hornimez] > mez) {")),
-            EXCHANGES: Rule(("a[dolnimez] = a[hornimez];",)),
-        },
-    },
-    "seqshow": {
-        "Fibonacci_rekurzivne": {  # the guards (to < 0, to > posledni) come before the leaves and count in none
-            CALLS: Rule((ENTRY,)),
-            ZEROS: Rule(("if (to == 0) {",), ("if (to == 1) {",)),
-            ONES: Rule(("if (to == 1) {",), ("int r = Fibonacci_rekurzivne(to - 1);",)),
-            ADDITIONS: Rule(("return r + Fibonacci_rekurzivne(to - 2);",)),
-        },
-        "Fibonacci_iteraci": {
-            ADDITIONS: Rule(("result = last_last + last;",)),
-        },
-    },
-}
-
-
 def function_lines(lines: dict[int, Line], name: str) -> list[Line]:
     """The lines of a function's definition: from the line at the margin that opens it to its closing brace."""
     numbers = sorted(lines)
@@ -137,11 +96,12 @@ def line_count(body: list[Line], text: str) -> int:
     return found[0].count
 
 
-def counted_work(lines: dict[int, Line], program: str) -> dict[str, Work]:
-    """The work inside each function of the program, as the counted run did it."""
+def counted_work(lines: dict[int, Line], rules: dict[str, dict[str, Rule]]) -> dict[str, Work]:
+    """The work inside each function of a program, as the counted run did it, by the program's rules: for each
+    function, for each count, the lines that make it up."""
     result = {}
-    for name, rules in RULES[program].items():
+    for name, counts in rules.items():
         body = function_lines(lines, name)
         result[name] = {unit: sum(line_count(body, text) for text in rule.add)
-                        - sum(line_count(body, text) for text in rule.subtract) for unit, rule in rules.items()}
+                        - sum(line_count(body, text) for text in rule.subtract) for unit, rule in counts.items()}
     return result

@@ -25,7 +25,7 @@ msgstr ""
 def messages(folder: Path = TOOLS) -> set[str]:
     """Every message of the code: the literal first argument of each call of _ or N_."""
     found = set()
-    for source in sorted(folder.glob("*.py")):
+    for source in sorted(folder.rglob("*.py")):
         for node in ast.walk(ast.parse(source.read_text())):
             if (isinstance(node, ast.Call) and isinstance(node.func, ast.Name) and node.func.id in ("_", "N_")
                     and node.args and isinstance(node.args[0], ast.Constant)):

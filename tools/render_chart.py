@@ -17,8 +17,8 @@ from math import log10
 
 import formats
 import summary as summ
-import theory
 from i18n import N_, _
+from programs import seqshow, sortshow
 
 FONT = 'font-family="DejaVu Sans, Arial, Helvetica, sans-serif"'
 SUPERSCRIPT = str.maketrans("0123456789", "⁰¹²³⁴⁵⁶⁷⁸⁹")
@@ -271,7 +271,7 @@ def _not_sorting(s: summ.Summary) -> list[str]:
 def sortshow_panel(s: summ.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0) -> Panel:
     """drop: how much lower than usual its plot starts at least, so that the axes of panels side by side
     line up."""
-    sorts = [s.row(name) for name in theory.SORTING_METHODS]
+    sorts = [s.row(name) for name in sortshow.SORTING_METHODS]
     longest = max([row.self_seconds for row in sorts] + [s.hook.seconds]) or 1
     bars = []
     for row in sorts:
@@ -285,7 +285,7 @@ def sortshow_panel(s: summ.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0)
                         time_label(row.self_seconds, row.samples, row.share, s.sample_period),
                         below, f"{row.name}: {time}; {e.theory}."))
     bars.append(_hook_bar(s, longest))
-    size = formats.spaced(theory.SIZE)
+    size = formats.spaced(sortshow.SIZE)
     out, width, height, lower = _panel(
         _("{program}: self time per sorting method").format(program=s.program),
         _("{count} elements; seconds sampled, {share}; under each method, the work that the theory fixes").format(
@@ -421,10 +421,10 @@ def _figures(rows: list[Row]) -> float:
 
 def sortshow_chart(s: summ.Summary) -> str:
     """Self time per sorting method and of the counting hook, with the work that the theory fixes."""
-    sorts = [s.row(name) for name in theory.SORTING_METHODS]
+    sorts = [s.row(name) for name in sortshow.SORTING_METHODS]
     longest = max([row.self_seconds for row in sorts] + [s.hook.seconds]) or 1
     rows, desc = [], [_("Self time of each sorting method on {count} elements, as the profile sampled it, beside "
-                        "the work that the theory fixes.").format(count=formats.spaced(theory.SIZE))]
+                        "the work that the theory fixes.").format(count=formats.spaced(sortshow.SIZE))]
     for row in sorts:
         e = row.expected
         work_text = _(WORK[e.unit]).format(count=formats.spaced(e.work)) if e.work else e.theory
@@ -489,7 +489,7 @@ def seqshow_chart(s: summ.Summary) -> str:
         tick = "1" if k == 0 else "10" + str(k).translate(SUPERSCRIPT)
         elements.append(_text(x, axis + 28, tick, anchor="start" if k == 0 else "middle", ink=MUTED))
     desc = [_("Calls of each Fibonacci method for F({n}), as the profile counted them, on a log scale, and where "
-              "the CPU time went, as the profile sampled it.").format(n=theory.VSTUP)]
+              "the CPU time went, as the profile sampled it.").format(n=seqshow.VSTUP)]
     desc += [_("{name}: {calls}; {time}.").format(name=row.name, calls=formats.calls(row.total_calls),
                                                   time=_time_words(s, row.self_seconds, row.samples, row.share))
              for row in s.rows]

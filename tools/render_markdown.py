@@ -2,8 +2,8 @@
 
 import formats
 import summary as summ
-import theory
 from i18n import _
+from programs import sortshow
 
 
 def markdown(summaries: list[summ.Summary]) -> str:
@@ -39,7 +39,7 @@ def markdown(summaries: list[summ.Summary]) -> str:
                 lines += ["| " + " | ".join([_("method"), _("comparisons"), _("mispredicted branches"),
                                              _("measured"), _("the model's time")]) + " |",
                           "|---|---:|---:|---:|---:|"]
-                for name in theory.SORTING_METHODS:
+                for name in sortshow.SORTING_METHODS:
                     predicted, row = s.prediction(name), s.row(name)
                     if predicted is None:
                         continue
@@ -57,7 +57,7 @@ def markdown(summaries: list[summ.Summary]) -> str:
             for w in s.work:
                 expected = _("no formula") if w.expected is None else formats.spaced(w.expected)
                 lines.append(f"| {w.function} | {_(w.unit)} | {formats.spaced(w.counted)} | {expected} "
-                             f"| {_(w.form)} | {w.per_unit} |")
+                             f"| {w.form} | {w.per_unit} |")
             lines.append("")
     found = {s.program: s for s in summaries}
     for title, sentences in summ.takeaway(found.get("sortshow"), found.get("seqshow")):

@@ -9,14 +9,16 @@ with a guide to it."""
 import re
 from html import escape
 
+import counts
 import formats
 import model
+import programs
 import render_chart
 import render_graph
 import summary as summ
 import theory
-import work
 from i18n import N_, _, language
+from programs import seqshow, sortshow
 
 CSS = """
 :root { color-scheme: light dark; --ink: #111; --paper: #fff; --muted: #333; --rule: #2f6db5; --code: #f2f2f2;
@@ -225,7 +227,7 @@ def work_table(s: summ.Summary) -> str:
         expected = _("no formula") if w.expected is None else num(formats.spaced(w.expected))
         counted = num(formats.spaced(w.counted))
         rows.append([escape(w.function), escape(_(w.unit)),
-                     counted if w.agrees else f'<b class="changed">{counted}</b>', expected, escape(_(w.form)),
+                     counted if w.agrees else f'<b class="changed">{counted}</b>', expected, escape(w.form),
                      prose(w.per_unit)])
     return table([_("function"), _("work"), _("counted"), _("theory"), _("how the theory gets it"),
                   _("cost per unit")], rows, {2, 3},
@@ -248,11 +250,11 @@ def model_section(s: summ.Summary) -> str:
         return title + f'<p class="note">{escape(summ.finding(s)[0])}</p>'
     fit = s.fit
     rows = []
-    for name in theory.SORTING_METHODS:
+    for name in sortshow.SORTING_METHODS:
         row, predicted = s.row(name), s.prediction(name)
         if predicted is None:
             continue
-        fitted = name in theory.QUADRATIC
+        fitted = name in sortshow.QUADRATIC
         rows.append([escape(name), num(formats.spaced(predicted.method.comparisons)),
                      num(formats.spaced(predicted.method.mispredicted)), measured(s, row),
                      num(formats.duration(predicted.seconds)) + " " + num(_("± {seconds}").format(
@@ -442,10 +444,10 @@ def measured(s: summ.Summary, row: summ.Row) -> str:
 
 def fillings() -> str:
     """What sortshow's methods sort, stated truly."""
-    counts = work.filling_inversions()
+    counts = theory.filling_inversions()
     return _("{size} numbers from one generator, values 0 to {highest} (<code>rand() / 1000</code>), many "
              "repeated; a fresh filling for each method, with {inversions} pairs out of order.").format(
-        size=num(formats.spaced(work.SIZE)), highest=work.HIGHEST,
+        size=num(formats.spaced(sortshow.SIZE)), highest=theory.HIGHEST,
         inversions=", ".join(num(formats.spaced(c)) for c in counts))
 
 
@@ -457,10 +459,10 @@ def lesson(summaries: list[summ.Summary]) -> str:
         if s.program == "sortshow":
             counted = {(w.function, w.unit): w.counted for w in s.work}
             rows = []
-            for name in theory.SORTING_METHODS:
+            for name in sortshow.SORTING_METHODS:
                 row = s.row(name)
                 comparisons = s.comparisons(name)
-                exchanges = counted.get((name, work.EXCHANGES))
+                exchanges = counted.get((name, counts.EXCHANGES))
                 guesses = s.mispredicted(name)
                 predicted = s.prediction(name)
                 rows.append([f'<a href="#sortshow-{name}">{name}</a>', measured(s, row),
@@ -469,7 +471,7 @@ def lesson(summaries: list[summ.Summary]) -> str:
                              "" if guesses is None else formats.spaced(guesses),
                              "" if predicted is None else num(formats.duration(predicted.seconds))])
             parts.append("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each method, "
-                                        "four ways:").format(size=num(formats.spaced(work.SIZE))) + "</p>"
+                                        "four ways:").format(size=num(formats.spaced(sortshow.SIZE))) + "</p>"
                          + table([_("method"), num(_("time, ± 95 %")), _("comparisons"), _("exchanges"),
                                   _("mispredicted branches"), _("predicted")], rows, {2, 3, 4, 5},
                                  right={1})
@@ -491,7 +493,7 @@ def lesson(summaries: list[summ.Summary]) -> str:
                          + _("By recursion: <b>{calls} calls</b>. By iteration: <b>{one} call</b>, {additions} "
                              "additions.").format(calls=num(formats.spaced(recursion.total_calls)),
                                                   one=num(formats.spaced(iteration.total_calls)),
-                                                  additions=num(str(theory.VSTUP - 1)))
+                                                  additions=num(str(seqshow.VSTUP - 1)))
                          + f" {cost}</p></div>")
     agree = not any(s.mismatches for s in summaries)
     parts.append(f'<p class="verdict">{_("Every call count and every counted piece of work agrees with the theory.")}'
@@ -581,29 +583,14 @@ def program_section(s: summ.Summary, graph: str | None) -> str:
 </section>"""
 
 
-# What the programs print, in Czech without diacritics, glossed line by line where the page is not Czech.
-GLOSS = {
-    "Ukazka efektivnosti trideni pro 20000 prvku pole.": "Demonstration of sorting efficiency for 20000 array "
-                                                          "elements.",
-    "Generuji pole.": "Generating the array.",
-    "Select Sort.": "(the method's name, in English)",
-    "Bubble Sort.": "(the method's name, in English)",
-    "Shaker Sort.": "(the method's name, in English)",
-    "Quick Sort.": "(the method's name, in English)",
-    "Rekurzivni vypocet fibonaciho cisla 40. clenu posloupnosti": "Recursive computation of the Fibonacci number "
-                                                                  "of the sequence's 40th member",
-    "Iterativni vypocet fibonaciho cisla 40. clenu posloupnosti": "Iterative computation of the Fibonacci number "
-                                                                  "of the sequence's 40th member",
-}
-
-
 def transcript(s: summ.Summary) -> str:
+    """What the program printed, in Czech without diacritics, glossed line by line where the page is not Czech."""
     printed = f'<pre lang="cs">{escape(s.run.transcript)}</pre>'
     if language() == "cs":
         return printed
     rows = []
     for line in s.run.transcript.split("\n")[:-1]:
-        gloss = GLOSS.get(line.strip(), "(an empty line)" if not line.strip() else "")
+        gloss = programs.PROGRAMS[s.program].GLOSS.get(line.strip(), "(an empty line)" if not line.strip() else "")
         rows.append([f'<code lang="cs">{escape(line)}</code>', escape(gloss)])
     return (printed + "\n<p>The programs speak Czech, written without diacritics; line by line in English:</p>"
             + table(["printed", "in English"], rows, label=f"{s.program}: what it printed, glossed"))
@@ -613,7 +600,7 @@ def details_section(s: summ.Summary, ordinary: summ.Summary | None) -> str:
     """Everything else about one program, once."""
     p = s.program
     heat = "".join("<p>" + _("{method}, line by line:").format(
-                       method=escape(theory.method_name(name)) if name in theory.METHOD_NAMES
+                       method=escape(programs.method_name(name)) if name in sortshow.METHOD_NAMES
                        else f"<code>{escape(name)}</code>") + "</p>"
                    + heat_map(name, s.heat[name], s.sample_period, ident=f"{p}-{name}") for name in s.heat)
     lines = (f'<h3 id="{p}-lines">{_("{program}: each method, line by line").format(program=p)}</h3>'

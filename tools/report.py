@@ -209,7 +209,7 @@ def main(argv=None):
         timings = timed(args.timed, out / "timed")
         for r in runs:
             r.timed = {name: value for name, value in timings.items()
-                       if name in {e.name for e in theory.PROGRAMS[r.program]()}}
+                       if name in {e.name for e in theory.EXPECTED[r.program]()}}
     ordinary = {}
     if args.ordinary:
         print("\n== The same sources built the ordinary way (-O2 -pg), for comparison", flush=True)

@@ -7,13 +7,15 @@ from math import sqrt
 
 import addresses
 import branches
+import counts
 import gprofread
 import linecounts
 import model
+import programs
 import theory
-import work
 from formats import decimal, duration, ns, percent, plain, ratio, seconds, spaced, spaced_calls
 from i18n import _
+from programs import seqshow, sortshow
 
 # Where no sample shows the counting hook, it explains the time that the
 # profile cannot see only where the counted calls, at a plausible cost each,
@@ -104,10 +106,10 @@ class Work:
     """One kind of work inside a function: counted in the counting build (or by the branch simulator), beside
     the theory."""
     function: str
-    unit: str  # work.COMPARISONS, work.EXCHANGES, ...
+    unit: str  # counts.COMPARISONS, counts.EXCHANGES, ...
     counted: int
     expected: int | None  # None where no theory fixes it
-    form: str  # how the theory gets it
+    form: str  # how the theory gets it, in the page's language
     per_unit: str  # what one unit costs, where the cost model fixes it
 
     @property
@@ -325,7 +327,7 @@ class Summary:
     def comparisons(self, name: str) -> int | None:
         """A sorting method's comparisons: counted where the counting build ran, else the theory's where it
         fixes them."""
-        counted = next((w.counted for w in self.work if w.function == name and w.unit == work.COMPARISONS), None)
+        counted = next((w.counted for w in self.work if w.function == name and w.unit == counts.COMPARISONS), None)
         if counted is not None:
             return counted
         row = self.row(name)
@@ -359,7 +361,7 @@ def summarise(run: Run, judge: bool = True) -> Summary:
                  if entry.name in gprofread.HOOK_SYMBOLS})
     graph = gprofread.call_graph(run.report)
     period = gprofread.sample_period(run.report)
-    expected = theory.PROGRAMS[run.program]()
+    expected = theory.EXPECTED[run.program]()
     sampled = sum(entry.self_seconds for entry in flat.values())
     share = (lambda seconds: seconds / sampled) if sampled > 0 else (lambda seconds: 0.0)
     rows = []
@@ -396,17 +398,17 @@ def summarise(run: Run, judge: bool = True) -> Summary:
 def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
     """The counted work of each function beside what the theory fixes. The own time per call of the
     recursion, whose one count is its calls; the sorting methods' costs per unit come from the model."""
-    counted = linecounts.counted_work(lines, s.program)
-    expected = work.PROGRAMS[s.program]()
+    counted = linecounts.counted_work(lines, programs.PROGRAMS[s.program].RULES)
+    expected, forms = theory.WORK[s.program](), theory.forms()
     result = []
     for name, units in counted.items():
         row = s.row(name)
         for unit, value in units.items():
             theory_value = expected.get(name, {}).get(unit)
             per_unit = ""
-            if row and value and unit == work.CALLS and not row.expected.sorting:
+            if row and value and unit == counts.CALLS and not row.expected.sorting:
                 per_unit = f"{ns(row.self_seconds, value)} ns" if row.enough_samples else too_few(row.samples)
-            result.append(Work(name, unit, value, theory_value, work.FORMS[name][unit], per_unit))
+            result.append(Work(name, unit, value, theory_value, forms[name][unit], per_unit))
     return result
 
 
@@ -418,7 +420,7 @@ def model_cost(seconds: float, uncertainty: float) -> str:
 
 def cost_model(s: Summary) -> model.Fit | None:
     """The sorting methods' time as comparisons and mispredicted branches, fitted over the quadratic methods."""
-    return model.fit([method for method in map(s.method, theory.QUADRATIC) if method])
+    return model.fit([method for method in map(s.method, sortshow.QUADRATIC) if method])
 
 
 def mispredicted_work(s: Summary) -> list[Work]:
@@ -426,13 +428,13 @@ def mispredicted_work(s: Summary) -> list[Work]:
     cost of a comparison and of a misprediction beside the quadratic methods' counts."""
     if s.run.simulated is None or s.program != "sortshow" or not s.work:
         return []
-    found = [Work(name, work.MISPREDICTED, s.mispredicted(name), None, work.SIMULATED_BRANCHES, "")
-             for name in theory.SORTING_METHODS]
+    found = [Work(name, counts.MISPREDICTED, s.mispredicted(name), None, _(theory.SIMULATED_BRANCHES), "")
+             for name in sortshow.SORTING_METHODS]
     if s.fit:
-        cost = {work.COMPARISONS: model_cost(s.fit.per_comparison, s.fit.per_comparison_uncertainty),
-                work.MISPREDICTED: model_cost(s.fit.per_misprediction, s.fit.per_misprediction_uncertainty)}
+        cost = {counts.COMPARISONS: model_cost(s.fit.per_comparison, s.fit.per_comparison_uncertainty),
+                counts.MISPREDICTED: model_cost(s.fit.per_misprediction, s.fit.per_misprediction_uncertainty)}
         for w in s.work + found:
-            if w.function in theory.QUADRATIC and w.unit in cost:
+            if w.function in sortshow.QUADRATIC and w.unit in cost:
                 w.per_unit = cost[w.unit]
     return found
 
@@ -450,7 +452,7 @@ def heat_maps(s: Summary, lines: dict[int, linecounts.Line]) -> dict[str, list[H
     was merged into another line by the optimiser, and is marked so."""
     table = s.run.line_table
     heat = {}
-    for name in linecounts.RULES[s.program]:
+    for name in programs.PROGRAMS[s.program].RULES:
         body = linecounts.function_lines(lines, name)
         # a line without a count of its own (a brace, whose code the counting build gives to the line that opens
         # the function) may well have run in the profiled build; only a count of 0 says that a line never ran
@@ -651,7 +653,7 @@ def finding(s: Summary) -> list[str]:
     """What decides the sorting methods' time, in sentences a student follows, with this run's figures: not the
     exchanges, where two methods make almost as many and take different times, but the mispredicted branches,
     and how well the cost model predicts each quadratic method from them."""
-    methods = [name for name in theory.QUADRATIC if s.row(name)]
+    methods = [name for name in sortshow.QUADRATIC if s.row(name)]
     if s.run.simulated is None:
         return [_("What decides each method's time, the processor's wrong guesses at the comparisons "
                   "(mispredicted branches), needs valgrind's branch simulator: sudo apt-get install valgrind")]
@@ -660,7 +662,7 @@ def finding(s: Summary) -> list[str]:
                   "comparisons of each: shakersort's are only counted, by the counting build, which did not run "
                   "here.")]
     text = []
-    exchanges = {w.function: w.counted for w in s.work if w.unit == work.EXCHANGES}
+    exchanges = {w.function: w.counted for w in s.work if w.unit == counts.EXCHANGES}
     pairs = [(a, b) for i, a in enumerate(methods) for b in methods[i + 1:] if exchanges.get(a) and exchanges.get(b)
              and abs(exchanges[a] - exchanges[b]) <= 0.05 * max(exchanges[a], exchanges[b])]
     for a, b in pairs[:1]:
@@ -710,30 +712,32 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
     against an n log n one, an exponential computation against a linear one."""
     lessons = []
     if sort and sort.row("bubblesort") and sort.row("quicksort"):
-        n = work.SIZE
-        quick = sort.comparisons("quicksort") or work.quicksort(work.fillings()[3])[work.COMPARISONS]
+        n, work = sortshow.SIZE, theory.sortshow_work()
+        bubble, half = work["bubblesort"][counts.COMPARISONS], work["selectsort"][counts.COMPARISONS]
+        quick = sort.comparisons("quicksort") or work["quicksort"][counts.COMPARISONS]
         text = [_("This {bubble} never shortens its passes: each of its n − 1 = {passes} passes compares all "
                   "{passes} neighbouring pairs, (n − 1)² = {comparisons} comparisons for n = {n}, twice the "
                   "n(n − 1)/2 = {half} of the usual textbook version, which leaves out the part already "
-                  "sorted.").format(bubble=theory.method_name("bubblesort"), passes=spaced(n - 1),
-                                     comparisons=spaced((n - 1) ** 2), n=spaced(n),
-                                     half=spaced(n * (n - 1) // 2)),
+                  "sorted.").format(bubble=programs.method_name("bubblesort"), passes=spaced(n - 1),
+                                     comparisons=spaced(bubble), n=spaced(n),
+                                     half=spaced(half)),
                 _("The comparisons of {quick_name}: {quick}, {ratio} times fewer than bubble sort's.").format(
-                    quick_name=theory.method_name("quicksort"), quick=spaced(quick),
-                    ratio=ratio((n - 1) ** 2 / quick))]
+                    quick_name=programs.method_name("quicksort"), quick=spaced(quick),
+                    ratio=ratio(bubble / quick))]
         text += timed_against(sort.run.timed, _("Timed without the profiler on fillings of the same kind, bubble "
                                                 "sort took {bubble} and quicksort {quick}: quicksort was {ratio} "
                                                 "times as fast."), ("bubble", "bubblesort"), ("quick", "quicksort"))
         lessons.append((_("Quadratic against n log n"), text))
     if seq and seq.row("Fibonacci_rekurzivne"):
-        k = work.VSTUP
-        calls, previous = 2 * work.fibonacci(k + 1) - 1, 2 * work.fibonacci(k) - 1
+        k = seqshow.VSTUP
+        calls, previous = theory.recursion(k)[counts.CALLS], theory.recursion(k - 1)[counts.CALLS]
         text = [_("Each call of the recursion for n > 1 makes the calls for n − 1 and n − 2, so its calls grow as "
                   "C(n) = C(n − 1) + C(n − 2) + 1 = 2·F(n + 1) − 1: about {growth} times as many with each step of "
                   "n, {calls} for n = {n} against {previous} for n = {before}.").format(
                     growth=decimal(calls / previous, 3), calls=spaced(calls), n=k,
                     previous=spaced(previous), before=k - 1),
-                _("The iteration makes {additions} additions in one call.").format(additions=k - 1)]
+                _("The iteration makes {additions} additions in one call.").format(
+                    additions=theory.seqshow_work(k)["Fibonacci_iteraci"][counts.ADDITIONS])]
         text += timed_against(seq.run.timed, _("Timed without the profiler, the recursion took {recursion} and the "
                                                "iteration {iteration}: the iteration was {ratio} times as fast."),
                               ("recursion", "Fibonacci_rekurzivne"), ("iteration", "Fibonacci_iteraci"))

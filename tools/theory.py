@@ -1,46 +1,157 @@
-"""What the algorithms fix in advance: for each function of the two programs,
-the calls that the profile must count and the work that one run does."""
+"""What the algorithms fix in advance, from the generator and the programs' own constants alone: the work that each
+function of the two programs must do on the real run's data (comparisons, exchanges, calls, additions), how the
+theory gets each count, and the calls that the profile must count. Every figure of the theory on the page and in the
+summary is computed here, for any size, so that none is written into prose."""
 
+from collections.abc import Sequence
 from dataclasses import dataclass
 from functools import cache
 
 import gprofread
-import work
+from counts import ADDITIONS, CALLS, COMPARISONS, EXCHANGES, ONES, STEPS, ZEROS, Work
+from formats import spaced
 from i18n import N_, _
-from work import SIZE, VSTUP, fibonacci
+from programs import seqshow, sortshow
 
 
-# sortshow's methods, in the order it runs them; the three whose work grows with the square of n.
-SORTING_METHODS = ("selectsort", "bubblesort", "shakersort", "quicksort")
-QUADRATIC = SORTING_METHODS[:3]
+def fillings(size: int = sortshow.SIZE, count: int = 4) -> list[list[int]]:
+    """sortshow's consecutive fillings of its array: rand() / 1000 from the Windows C runtime's generator, a 32-bit
+    linear congruential one that starts at 1. The first is selectsort's, the fourth quicksort's."""
+    state = 1
+    result = []
+    for _filling in range(count):
+        values = []
+        for _value in range(size):
+            state = (state * 214013 + 2531011) % 2**32
+            values.append(((state >> 16) & 0x7FFF) // 1000)
+        result.append(values)
+    return result
 
-# The methods' names as a textbook in the page's language calls them, beside the functions' names.
-METHOD_NAMES = {"selectsort": N_("selection sort"), "bubblesort": N_("bubble sort"), "shakersort": N_("shaker sort"),
-                "quicksort": N_("quicksort")}
 
-
-def method_name(function: str) -> str:
-    """The method's textbook name with its function's: selection sort (selectsort); quicksort alone where the
-    two are one."""
-    method = _(METHOD_NAMES[function])
-    return function if method == function else _("{method} ({function})").format(method=method, function=function)
+# The values of a filling: rand() / 1000 of a rand that yields 0 ... 32767.
+HIGHEST = 0x7FFF // 1000
 
 
 @cache
-def quicksort_calls() -> int:
-    """The calls in quicksort's tree on sortshow's fourth array: the same generator and
-    partition rules, counted here rather than profiled."""
-    return work.quicksort(work.fillings()[3])[work.CALLS]
+def filling_inversions(size: int = sortshow.SIZE) -> tuple[int, ...]:
+    """The inversions of each of sortshow's four fillings: how far from sorted each method's data start."""
+    return tuple(inversions(values) for values in fillings(size))
 
 
-def spaced(number: int) -> str:
-    """331160281 as 331 160 281."""
-    return f"{number:,}".replace(",", " ")
+def fibonacci(k: int) -> int:
+    last_last, last = 0, 1
+    for _step in range(k):
+        last_last, last = last, last_last + last
+    return last_last
 
 
-def spaced_calls(called: str) -> str:
-    """gprof's count in readable form: "1+14491" as "1 + 14 491", "4" as "4"."""
-    return " + ".join(spaced(int(part)) for part in called.split("+"))
+def inversions(values: Sequence[int]) -> int:
+    """The pairs i < j with values[i] > values[j], counted while merge-sorting: the exchanges that any sort of
+    adjacent exchanges (bubble, shaker) must do."""
+    def sort(part: list[int]) -> tuple[list[int], int]:
+        if len(part) < 2:
+            return part, 0
+        middle = len(part) // 2
+        left, left_count = sort(part[:middle])
+        right, right_count = sort(part[middle:])
+        merged, count, i, j = [], left_count + right_count, 0, 0
+        while i < len(left) and j < len(right):
+            if right[j] < left[i]:
+                merged.append(right[j])
+                count += len(left) - i  # right[j] stands before every value left of it still to be merged
+                j += 1
+            else:
+                merged.append(left[i])
+                i += 1
+        return merged + left[i:] + right[j:], count
+
+    return sort(list(values))[1]
+
+
+def quicksort(values: Sequence[int]) -> Work:
+    """quicksort(a, 0, n - 1) on a copy of the values, counted as it runs: its calls, its partition steps (turns of
+    the outer while), every comparison with the bound (the failing last one of each scan too) and its exchanges."""
+    a = list(values)
+    work = {CALLS: 0, STEPS: 0, COMPARISONS: 0, EXCHANGES: 0}
+    pending = [(0, len(a) - 1)]  # the calls still to make; their parts of the array are disjoint, so order is free
+    while pending:
+        levy, pravy = pending.pop()
+        work[CALLS] += 1
+        dolnimez, hornimez, mez = levy, pravy, a[(levy + pravy) // 2]
+        while dolnimez <= hornimez:
+            work[STEPS] += 1
+            work[COMPARISONS] += 1
+            while a[dolnimez] < mez:
+                dolnimez += 1
+                work[COMPARISONS] += 1
+            work[COMPARISONS] += 1
+            while a[hornimez] > mez:
+                hornimez -= 1
+                work[COMPARISONS] += 1
+            if dolnimez <= hornimez:
+                a[dolnimez], a[hornimez] = a[hornimez], a[dolnimez]
+                work[EXCHANGES] += 1
+                dolnimez, hornimez = dolnimez + 1, hornimez - 1
+        if hornimez > levy:
+            pending.append((levy, hornimez))
+        if dolnimez < pravy:
+            pending.append((dolnimez, pravy))
+    return work
+
+
+@cache
+def _quicksort_work(size: int) -> tuple[tuple[str, int], ...]:
+    return tuple(quicksort(fillings(size)[3]).items())
+
+
+def recursion(k: int) -> Work:
+    """Fibonacci_rekurzivne(k), k >= 1, as a tree: F(k) leaves return 1, F(k-1) return 0, and each of the
+    F(k+1) - 1 inner calls adds its two children's results."""
+    inner = fibonacci(k + 1) - 1
+    return {CALLS: 2 * inner + 1, ONES: fibonacci(k), ZEROS: fibonacci(k - 1), ADDITIONS: inner}
+
+
+def sortshow_work(size: int = sortshow.SIZE) -> dict[str, Work]:
+    """What each sorting method must do on its filling. Shakersort's comparisons depend on where its passes stop,
+    which no formula gives, so only its exchanges are here."""
+    bubble, shaker = filling_inversions(size)[1:3]
+    return {
+        "selectsort": {COMPARISONS: size * (size - 1) // 2, EXCHANGES: size},  # one exchange per outer step
+        "bubblesort": {COMPARISONS: (size - 1) ** 2, EXCHANGES: bubble},
+        "shakersort": {EXCHANGES: shaker},
+        "quicksort": dict(_quicksort_work(size)),
+    }
+
+
+def seqshow_work(vstup: int = seqshow.VSTUP) -> dict[str, Work]:
+    """What each way of computing F(vstup) must do."""
+    return {seqshow.RECURSION: recursion(vstup), seqshow.ITERATION: {ADDITIONS: vstup - 1}}
+
+
+WORK = {"sortshow": sortshow_work, "seqshow": seqshow_work}
+
+SIMULATED = N_("a simulation of the same code on the same data")
+INVERSIONS = N_("the inversions of its filling: each exchange of neighbours removes one")
+SIMULATED_BRANCHES = N_("counted by valgrind's branch simulator")
+
+
+def forms() -> dict[str, dict[str, str]]:
+    """How the theory gets each count, in words, beside the figure, in the page's language."""
+    k = seqshow.VSTUP
+    return {
+        "selectsort": {COMPARISONS: _("n(n − 1)/2"),
+                       EXCHANGES: _("n: one per outer step, also of an element with itself")},
+        "bubblesort": {COMPARISONS: _("(n − 1)²"), EXCHANGES: _(INVERSIONS)},
+        "shakersort": {COMPARISONS: _("counted, not predicted: it depends on where the passes stop"),
+                       EXCHANGES: _(INVERSIONS)},
+        "quicksort": {CALLS: _(SIMULATED), STEPS: _(SIMULATED), COMPARISONS: _(SIMULATED), EXCHANGES: _(SIMULATED)},
+        seqshow.RECURSION: {
+            CALLS: _("2·F({k}) − 1").format(k=k + 1),
+            ONES: _("F({k}): the result is the number of these leaves").format(k=k),
+            ZEROS: _("F({k})").format(k=k - 1),
+            ADDITIONS: _("F({k}) − 1: one in each call that is no leaf").format(k=k + 1)},
+        seqshow.ITERATION: {ADDITIONS: _("n − 1")},
+    }
 
 
 @dataclass
@@ -64,9 +175,16 @@ def folded() -> str:
              "this build forbids inlining (-fno-inline)")
 
 
-def sortshow() -> list[Expected]:
-    tree = quicksort_calls()
-    select, bubble = SIZE * (SIZE - 1) // 2, (SIZE - 1) ** 2
+def quicksort_calls() -> int:
+    """The calls in quicksort's tree on sortshow's fourth array: the same generator and partition rules, counted
+    here rather than profiled."""
+    return sortshow_work()["quicksort"][CALLS]
+
+
+def sortshow_expected() -> list[Expected]:
+    size, work = sortshow.SIZE, sortshow_work()
+    tree = work["quicksort"][CALLS]
+    select, bubble = work["selectsort"][COMPARISONS], work["bubblesort"][COMPARISONS]
     return [
         Expected("selectsort", "1", 1, _("n(n − 1)/2 = {count} comparisons").format(count=spaced(select)), select,
                  "comparison", True, folded()),
@@ -79,21 +197,23 @@ def sortshow() -> list[Expected]:
                  _("its second recursive call is the last thing it does, and an ordinary build makes that call "
                    "a jump (a sibling call), which the counting hook never sees: this build keeps every call "
                    "a call (-fno-optimize-sibling-calls)")),
-        Expected("generujpole", "4", 4, _("4 fillings of {count} values").format(count=spaced(SIZE)), 4 * SIZE,
+        Expected(sortshow.FILLING, "4", 4, _("4 fillings of {count} values").format(count=spaced(size)), 4 * size,
                  "value", optimiser=folded()),
     ]
 
 
-def seqshow() -> list[Expected]:
-    calls = 2 * fibonacci(VSTUP + 1) - 1
+def seqshow_expected() -> list[Expected]:
+    k, work = seqshow.VSTUP, seqshow_work()
+    calls = work[seqshow.RECURSION][CALLS]
     return [
-        Expected("Fibonacci_rekurzivne", f"1+{calls - 1}", 1,
-                 _("2·F(41) − 1 = {calls} calls").format(calls=spaced(calls)), calls, "call",
+        Expected(seqshow.RECURSION, f"1+{calls - 1}", 1,
+                 _("2·F({k}) − 1 = {calls} calls").format(k=k + 1, calls=spaced(calls)), calls, "call",
                  optimiser=_("an ordinary build inlines the recursion into itself and makes its last call a jump, "
                              "so most calls become a loop inside one counted call: this build forbids both "
                              "(-fno-inline -fno-optimize-sibling-calls)")),
-        Expected("Fibonacci_iteraci", "1", 1, _("1 call, 39 additions"), optimiser=folded()),
+        Expected(seqshow.ITERATION, "1", 1, _("1 call, {additions} additions").format(
+            additions=work[seqshow.ITERATION][ADDITIONS]), optimiser=folded()),
     ]
 
 
-PROGRAMS = {"sortshow": sortshow, "seqshow": seqshow}
+EXPECTED = {"sortshow": sortshow_expected, "seqshow": seqshow_expected}

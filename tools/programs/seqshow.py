@@ -1,0 +1,33 @@
+"""What the report knows of seqshow/main.cpp: its two ways of computing a Fibonacci number, the argument it computes
+it for, the source lines whose counts in a counting build are the work inside each, and its printed lines in
+English. A change to main.cpp that renames a function, rewrites a counted line or changes a message changes this
+file too (docs/hacking.md)."""
+
+from counts import ADDITIONS, CALLS, ONES, ZEROS
+from linecounts import ENTRY, Rule
+
+VSTUP = 40  # main's `int vstup`: the member of the sequence both ways compute
+
+RECURSION = "Fibonacci_rekurzivne"
+ITERATION = "Fibonacci_iteraci"
+
+# Which lines count what (as programs/sortshow.py says).
+RULES = {
+    RECURSION: {  # the guards (to < 0, to > posledni) come before the leaves and count in none
+        CALLS: Rule((ENTRY,)),
+        ZEROS: Rule(("if (to == 0) {",), ("if (to == 1) {",)),
+        ONES: Rule(("if (to == 1) {",), ("int r = Fibonacci_rekurzivne(to - 1);",)),
+        ADDITIONS: Rule(("return r + Fibonacci_rekurzivne(to - 2);",)),
+    },
+    ITERATION: {
+        ADDITIONS: Rule(("result = last_last + last;",)),
+    },
+}
+
+# What main prints, line by line, in English: the page's gloss of the Czech transcript.
+GLOSS = {
+    "Rekurzivni vypocet fibonaciho cisla 40. clenu posloupnosti": "Recursive computation of the Fibonacci number "
+                                                                  "of the sequence's 40th member",
+    "Iterativni vypocet fibonaciho cisla 40. clenu posloupnosti": "Iterative computation of the Fibonacci number "
+                                                                  "of the sequence's 40th member",
+}

@@ -1,0 +1,58 @@
+"""What the report knows of sortshow/main.cpp: its functions and the methods' textbook names, the size of its array,
+the source lines whose counts in a counting build are the work inside each method, and its printed lines in English.
+A change to main.cpp that renames a function, rewrites a counted line or changes a message changes this file too
+(docs/hacking.md)."""
+
+from counts import CALLS, COMPARISONS, EXCHANGES, STEPS
+from i18n import N_
+from linecounts import ENTRY, Rule
+
+SIZE = 20000  # main's `const int size`: the array that each method sorts
+
+# The sorting methods, in the order main runs them; the three whose work grows with the square of n.
+SORTING_METHODS = ("selectsort", "bubblesort", "shakersort", "quicksort")
+QUADRATIC = SORTING_METHODS[:3]
+# The function that fills the array before each method.
+FILLING = "generujpole"
+
+# The methods' names as a textbook in the page's language calls them, beside the functions' names.
+METHOD_NAMES = {"selectsort": N_("selection sort"), "bubblesort": N_("bubble sort"), "shakersort": N_("shaker sort"),
+                "quicksort": N_("quicksort")}
+
+# Which lines count what. At -O2 GCC gives no count of its own to a line whose code it merged into another's (a
+# load shared with the comparison before it, a return folded into a shared exit), so each rule names lines that
+# keep code in both compilers: an exchange is counted on its first store, a leaf as the calls that passed one test
+# and not the next. A scanning `while (cond) {` line counts every evaluation of its condition, the failing last
+# one too, in both readers; the outer `while` line does not (GCC adds its entry block to it), so the partition
+# steps are the turns of the `if` inside it.
+RULES = {
+    "selectsort": {
+        COMPARISONS: Rule(("if (a[j] < a[min]) {",)),
+        EXCHANGES: Rule(("a[min] = a[i];",)),
+    },
+    "bubblesort": {
+        COMPARISONS: Rule(("if (a[j] < a[j - 1]) {",)),
+        EXCHANGES: Rule(("a[j - 1] = a[j];",)),
+    },
+    "shakersort": {  # a pass down, then a pass up
+        COMPARISONS: Rule(("if (pole[i - 1] > pole[i]) {", "if (pole[i] > pole[i + 1]) {")),
+        EXCHANGES: Rule(("pole[i - 1] = pole[i];", "pole[i + 1] = pole[i];")),
+    },
+    "quicksort": {
+        CALLS: Rule((ENTRY,)),
+        STEPS: Rule(("if (dolnimez <= hornimez) {",)),
+        COMPARISONS: Rule(("while (a[dolnimez] < mez) {", "while (a[hornimez] > mez) {")),
+        EXCHANGES: Rule(("a[dolnimez] = a[hornimez];",)),
+    },
+}
+
+# What main prints, line by line, in English: the page's gloss of the Czech transcript.
+GLOSS = {
+    "Ukazka efektivnosti trideni pro 20000 prvku pole.": "Demonstration of sorting efficiency for 20000 array "
+                                                          "elements.",
+    "Generuji pole.": "Generating the array.",
+    "Select Sort.": "(the method's name, in English)",
+    "Bubble Sort.": "(the method's name, in English)",
+    "Shaker Sort.": "(the method's name, in English)",
+    "Quick Sort.": "(the method's name, in English)",
+}
