@@ -1,0 +1,48 @@
+# Each program is one source file. Its code is also built into a library with
+# main renamed, so that the unit tests call the very same functions, compiled
+# the same way but without the counting hook, which would only slow them.
+foreach(program IN LISTS programs)
+  add_executable(${program} ${program}/main.cpp)
+  target_link_libraries(${program} PRIVATE profiling)
+  target_link_options(${program} PRIVATE ${windows_link_options})
+
+  add_library(${program}_code STATIC ${program}/main.cpp)
+  target_compile_definitions(${program}_code PRIVATE main=${program}_main)
+  target_include_directories(${program}_code PUBLIC ${program})
+  target_link_libraries(${program}_code PRIVATE whole_functions)
+endforeach()
+
+# The same programs without the counting hook, compiled and linked as the
+# profiled ones otherwise are: the demo runs them beside the profiled ones, and
+# the difference of their CPU times is what the hook costs, as against the
+# samples that the profile puts on it. valgrind's branch simulator runs
+# sortshow_unhooked: with the profiling timer's signal, which valgrind delivers
+# late, a run under valgrind can receive it after the profile's writer has
+# restored its default action, and die of it. -g gives the simulator the lines.
+foreach(program IN LISTS programs)
+  add_executable(${program}_unhooked ${program}/main.cpp)
+  target_compile_options(${program}_unhooked PRIVATE -g)
+  target_link_libraries(${program}_unhooked PRIVATE whole_functions)
+  target_link_options(${program}_unhooked PRIVATE ${static_link} ${windows_link_options})
+endforeach()
+
+# What an ordinary profiling build shows, for the demo's comparison: the same
+# sources compiled the way gprof tutorials do it, -O2 -pg and nothing else.
+# Never a build to demonstrate with: its profiles lose calls.
+if(NOT CMAKE_CROSSCOMPILING)
+  foreach(program IN LISTS programs)
+    add_executable(${program}_ordinary ${program}/main.cpp)
+    target_compile_options(${program}_ordinary PRIVATE -O2 -pg)
+    target_link_options(${program}_ordinary PRIVATE -pg)
+  endforeach()
+endif()
+
+# What the profile is too coarse to see (quicksort's half millisecond, the
+# iteration's nanoseconds), timed without it: a driver of the tooling's own
+# that repeats calls of the programs' functions, the same code as the
+# programs' without the hook. The programs themselves time nothing.
+if(NOT CMAKE_CROSSCOMPILING)
+  add_executable(timed tools/timed.cpp)
+  list(TRANSFORM programs APPEND _code OUTPUT_VARIABLE code_libraries)
+  target_link_libraries(timed PRIVATE ${code_libraries})
+endif()
