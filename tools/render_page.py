@@ -391,31 +391,44 @@ def heat_note(s: summ.Summary) -> str:
     return note
 
 
+def recursive_calls(s: summ.Summary, name: str) -> dict[str, str]:
+    """A recursive function's calls as gprof's call graph writes them (1+14491), from the profile, or from the
+    theory where the profile has none: the calls from outside and those that the function made of itself."""
+    row = s.row(name)
+    called = row.called if row and "+" in row.called else next(e.called for e in theory.EXPECTED[s.program]()
+                                                                  if e.name == name)
+    outside, own = called.split("+")
+    return {"called": called, "outside": outside, "own": formats.spaced(int(own))}
+
+
 def guide(s: summ.Summary) -> str:
     """How to read gprof's report of this program."""
     if s.program == "sortshow":
         recursion = _("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
-                      "it shows 1 for <code>quicksort</code>. The call graph shows all of them as "
-                      "<code>1+14491</code>: 1 call from <code>main</code> and 14 491 that quicksort made of "
-                      "itself, one for each part of the array it split off.")
+                      "it shows {outside} for <code>quicksort</code>. The call graph shows all of them as "
+                      "<code>{called}</code>: {outside} call from <code>main</code> and {own} that quicksort made of "
+                      "itself, one for each part of the array it split off.").format(**recursive_calls(s, "quicksort"))
         caller = _("A line above a function in the call graph names a caller and how many of the calls came from "
                    "it: <code>4/4 main</code> above <code>generujpole</code> says that all 4 of its calls came from "
                    "<code>main</code>.")
     else:
         recursion = _("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
-                      "it shows 1 for <code>Fibonacci_rekurzivne</code>. The call graph shows all of them as "
-                      "<code>1+331160280</code>: 1 call from <code>main</code> and 331 160 280 that the recursion "
-                      "made of itself.")
+                      "it shows {outside} for <code>Fibonacci_rekurzivne</code>. The call graph shows all of them as "
+                      "<code>{called}</code>: {outside} call from <code>main</code> and {own} that the recursion "
+                      "made of itself.").format(**recursive_calls(s, seqshow.RECURSION))
         caller = _("A line above a function in the call graph names a caller and how many of the calls came from "
                    "it: <code>1/1 main</code> above <code>Fibonacci_iteraci</code> says that its one call came from "
                    "<code>main</code>.")
     main = _("<code>main</code> itself is called once, by the C runtime (<code>__libc_start_call_main</code>), "
              "which this build links into the profiled program.")
-    sampling = _("\"Each sample counts as 0.01 seconds\": 100 times a second the runtime notes where the program is, "
-                 "and each note adds 0.01 s to the function it finds there. A function that was never found shows "
-                 "0.00: it drew no sample, which is not the same as no time. Time spread over a run escapes every "
-                 "sample with a chance of about 5 % when it adds up to three sampling periods: so no sample means "
-                 "less than 0.03 s, with 95 % confidence.")
+    period = s.sample_period
+    sampling = _("\"Each sample counts as {quoted} seconds\": {rate} times a second the runtime notes where the "
+                 "program is, and each note adds {period} to the function it finds there. A function that was never "
+                 "found shows 0.00: it drew no sample, which is not the same as no time. Time spread over a run "
+                 "escapes every sample with a chance of about 5 % when it adds up to three sampling periods: so no "
+                 "sample means less than {bound}, with 95 % confidence.").format(
+        quoted=f"{period:g}", rate=round(1 / period), period=formats.seconds(period),
+        bound=formats.seconds(summ.NO_SAMPLE_PERIODS * period))
     hook = _("gprof leaves the counting hook out of its report unless it is named. The second report below names "
              "it:")
     symbols = " ".join(f"-p{symbol}" for symbol in s.hook.symbols or ["mcount", "__mcount_internal"])
@@ -488,8 +501,8 @@ def lesson(summaries: list[summ.Summary]) -> str:
                     without=num(formats.seconds(marginal.without)), with_hook=num(formats.seconds(marginal.with_hook)))
             else:
                 cost = _("The run took {run}.").format(run=num(formats.seconds(s.run_seconds)))
-            parts.append("<div><p>" + _("<b>seqshow</b>: F(40) = {value}, twice.").format(
-                             value=num(formats.spaced(theory.fibonacci(40)))) + " "
+            parts.append("<div><p>" + _("<b>seqshow</b>: F({k}) = {value}, twice.").format(
+                             k=seqshow.VSTUP, value=num(formats.spaced(theory.fibonacci(seqshow.VSTUP)))) + " "
                          + _("By recursion: <b>{calls} calls</b>. By iteration: <b>{one} call</b>, {additions} "
                              "additions.").format(calls=num(formats.spaced(recursion.total_calls)),
                                                   one=num(formats.spaced(iteration.total_calls)),
@@ -535,8 +548,8 @@ def measurement(summaries: list[summ.Summary]) -> str:
 
 
 def titles() -> dict[str, str]:
-    return {"sortshow": _("sortshow: sorting 20 000 numbers four ways"),
-            "seqshow": _("seqshow: F(40) by recursion and by iteration")}
+    return {"sortshow": _("sortshow: sorting {size} numbers four ways").format(size=formats.spaced(sortshow.SIZE)),
+            "seqshow": _("seqshow: F({k}) by recursion and by iteration").format(k=seqshow.VSTUP)}
 
 
 def program_section(s: summ.Summary, graph: str | None) -> str:
