@@ -409,8 +409,8 @@ def guide(s: summ.Summary) -> str:
                       "<code>{called}</code>: {outside} call from <code>main</code> and {own} that quicksort made of "
                       "itself, one for each part of the array it split off.").format(**recursive_calls(s, "quicksort"))
         caller = _("A line above a function in the call graph names a caller and how many of the calls came from "
-                   "it: <code>4/4 main</code> above <code>generujpole</code> says that all 4 of its calls came from "
-                   "<code>main</code>.")
+                   "it: <code>{count}/{count} main</code> above <code>generujpole</code> says that all {count} of its "
+                   "calls came from <code>main</code>.").format(count=len(sortshow.SORTING_METHODS))
     else:
         recursion = _("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
                       "it shows {outside} for <code>Fibonacci_rekurzivne</code>. The call graph shows all of them as "

@@ -183,6 +183,7 @@ def quicksort_calls() -> int:
 
 def sortshow_expected() -> list[Expected]:
     size, work = sortshow.SIZE, sortshow_work()
+    fills = len(sortshow.SORTING_METHODS)  # a fresh filling before each method
     tree = work["quicksort"][CALLS]
     select, bubble = work["selectsort"][COMPARISONS], work["bubblesort"][COMPARISONS]
     return [
@@ -197,7 +198,8 @@ def sortshow_expected() -> list[Expected]:
                  _("its second recursive call is the last thing it does, and an ordinary build makes that call "
                    "a jump (a sibling call), which the counting hook never sees: this build keeps every call "
                    "a call (-fno-optimize-sibling-calls)")),
-        Expected(sortshow.FILLING, "4", 4, _("4 fillings of {count} values").format(count=spaced(size)), 4 * size,
+        Expected(sortshow.FILLING, str(fills), fills,
+                 _("{fills} fillings of {count} values").format(fills=fills, count=spaced(size)), fills * size,
                  "value", optimiser=folded()),
     ]
 
