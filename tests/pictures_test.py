@@ -22,9 +22,11 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 import i18n
+import palette
 import render_chart
 import render_graph
 import summary as summ
+import textsize
 from programs import sortshow
 
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
@@ -285,7 +287,7 @@ class Projected(unittest.TestCase):
                        if contrast(t["ink"], drawing.backdrop(t)) < 4.5]
                 self.assertEqual(low, [])
         # the page colours its tables of lines with them too, where axe-core asks 7:1 of 20 px text
-        for _, label, fill, ink in render_graph.LEVELS:
+        for _, label, fill, ink in palette.LEVELS:
             with self.subTest(label):
                 self.assertGreaterEqual(contrast(colour(fill), colour(ink)), 7)
 
@@ -323,7 +325,7 @@ class Words(unittest.TestCase):
                   ["vlastní čas", "0,30 s v kódu", "a 0,10 s", "v knihovně"])]
         for text, limit, lines in cases:
             with self.subTest(text):
-                self.assertEqual(render_chart.wrap(text, 20, limit), lines)
+                self.assertEqual(textsize.wrap(text, 20, limit), lines)
 
 
 class Layout(unittest.TestCase):

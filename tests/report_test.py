@@ -20,6 +20,7 @@ import branches
 import gmonfile
 import gprofread
 import model
+import palette
 import render_chart
 import render_graph
 import render_markdown
@@ -675,7 +676,7 @@ class Renderings(unittest.TestCase):
         times = sorted(bar for bar in bars if bar[0] == max(bar[0] for bar in bars))
         hook = max(times, key=lambda bar: bar[2])
         self.assertEqual(hook, max(times, key=lambda bar: bar[1]))
-        self.assertEqual(hook[3], render_chart.MEASUREMENT)
+        self.assertEqual(hook[3], palette.MEASUREMENT)
         self.assertIn('stroke-dasharray="6 4"', chart)
         text = render_markdown.markdown([s])
         self.assertIn("| the counting hook (mcount), run on each of the 331 160 283 counted calls | | 2.96 | 94.0 % |",

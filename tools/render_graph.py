@@ -18,29 +18,15 @@ import subprocess
 from html import escape
 
 import formats
-import render_chart
+import palette
 import summary as summ
-from i18n import N_, _
+from palette import FILLS, LEVELS
+from textsize import text_width, wrap
+from i18n import _
 
 FONT_PT = 15  # 20 CSS px
 NODE_PX = 340  # the widest a line of a function's box grows before it breaks, in CSS px
 NOTE_PX = 340  # the same of a note and of the counting hook's box
-
-# Self time as a share of the samples, light to dark: a sequential
-# palette (viridis) that colour-blind readers tell apart and that stays in
-# order of lightness in black-and-white print (CIE L* 100, 91, 73, 36, 18).
-# Its middle, whose text is neither black nor white enough, is left out: each
-# text colour stands out from its fill by 7:1 at least (21:1, 16.6:1, 10:1,
-# 7.6:1, 14.1:1), the page's tables of lines included.
-LEVELS = [  # (lower bound in %, label, fill, text); the label in English, shown through _
-    (None, N_("no sample"), "#ffffff", "#000000"),
-    (0.0, N_("under 5 %"), "#fde725", "#000000"),
-    (5.0, N_("5 to 25 %"), "#5ec962", "#000000"),
-    (25.0, N_("25 to 50 %"), "#3b528b", "#ffffff"),
-    (50.0, N_("50 % and more"), "#3b0f70", "#ffffff"),
-]
-# The fills' names, in the same order, for the key's description in words.
-FILLS = [N_("white with a dashed border"), N_("yellow"), N_("green"), N_("blue"), N_("dark purple")]
 
 # dot's SVG keeps its own white paper (graph bgcolor), so that in a dark page
 # it stays a light card whose colours keep their contrast. In forced colours
@@ -63,9 +49,8 @@ FORCED_COLOURS = """@media (forced-colors: active) {
 
 
 def level(samples: int, share: float):
-    if not samples:
-        return LEVELS[0]
-    return [entry for entry in LEVELS[1:] if 100 * share >= entry[0]][-1]
+    """The call graph's level of a function's share of the samples; its own where it drew none."""
+    return palette.level(LEVELS[1:], 100 * share) if samples else LEVELS[0]
 
 
 def time_text(s: summ.Summary, seconds: float, samples: int, share: float, words: bool = False) -> str:
@@ -89,7 +74,7 @@ def _label(lines: list[tuple[str, bool]], limit: float, fill: str = "") -> str:
     descender clears the next line's digits; each (text, bold) broken where it
     is wider than limit px. fill: the table's own backing, the node's colour."""
     return _table([(f"<B>{escape(line)}</B>" if bold else escape(line))
-                   for text, bold in lines for line in render_chart.wrap(text, FONT_PT * 4 / 3, limit, bold)], fill)
+                   for text, bold in lines for line in wrap(text, FONT_PT * 4 / 3, limit, bold)], fill)
 
 
 def _table(cells: list[str], fill: str = "") -> str:
@@ -103,29 +88,29 @@ def _function_label(row: summ.Row, time: str, fill: str) -> str:
     they fit in NODE_PX, else a line each; its time under them."""
     px = FONT_PT * 4 / 3
     calls = ", " + calls_text(row)
-    if render_chart.text_width(row.name, px, True) + render_chart.text_width(calls, px) <= NODE_PX:
+    if text_width(row.name, px, True) + text_width(calls, px) <= NODE_PX:
         return _table([f"<B>{escape(row.name)}</B>{escape(calls)}"]
-                      + [escape(line) for line in render_chart.wrap(time, px, NODE_PX)], fill)
+                      + [escape(line) for line in wrap(time, px, NODE_PX)], fill)
     return _label([(row.name, True), (calls_text(row), False), (time, False)], NODE_PX, fill)
 
 
 def dot_source(s: summ.Summary) -> str:
     # every message outside an f-string, where xgettext finds it
-    main = _label([("main", True), (_("started by the C runtime"), False)], 150, "#f2f2f2")
+    main = _label([("main", True), (_("started by the C runtime"), False)], 150, palette.CODE)
     lines = [f'digraph "{s.program}" {{',
              '  graph [rankdir=LR, nodesep=0.12, ranksep=0.3, pad=0.1, fontname="DejaVu Sans", bgcolor="white"];',
              f'  node [shape=box, style="rounded,filled", fontname="DejaVu Sans", fontsize={FONT_PT}, penwidth=1.5, '
              'margin="0.1,0.05"];',
              f'  edge [fontname="DejaVu Sans", fontsize={FONT_PT}, penwidth=1.3];',
-             f'  main [label={main}, fillcolor="#f2f2f2"];']
+             f'  main [label={main}, fillcolor="{palette.CODE}"];']
     for row in s.rows:
         *_level, fill, ink = level(row.samples, row.share)
         style = ', style="rounded,filled,dashed"' if not row.samples else ""
         label = _function_label(row, time_text(s, row.self_seconds, row.samples, row.share), fill)
         lines.append(f'  "{row.name}" [label={label}, fillcolor="{fill}", fontcolor="{ink}"{style}];')
         note = _label([(_("theory: {theory}").format(theory=row.expected.theory), False)], NOTE_PX)
-        lines.append(f'  "{row.name} theory" [shape=note, style=filled, fillcolor="#fffbe6", label={note}];')
-        lines.append(f'  "{row.name}" -> "{row.name} theory" [style=dashed, arrowhead=none, color="#767676"];')
+        lines.append(f'  "{row.name} theory" [shape=note, style=filled, fillcolor="{palette.NOTE}", label={note}];')
+        lines.append(f'  "{row.name}" -> "{row.name} theory" [style=dashed, arrowhead=none, color="{palette.LINE}"];')
         for caller, count in row.callers.items():
             if caller == row.name:
                 lines.append(f'  "{row.name}" -> "{row.name}" [label=" {formats.spaced(count)}", dir=forward];')
@@ -142,7 +127,7 @@ def dot_source(s: summ.Summary) -> str:
                  f'fontcolor="{ink}"];')
     for row in s.rows:
         if row.total_calls:
-            lines.append(f'  "{row.name}" -> hook [style=dotted, color="#555555"];')
+            lines.append(f'  "{row.name}" -> hook [style=dotted, color="{palette.HOOK_EDGE}"];')
     lines.append("}")
     return "\n".join(lines) + "\n"
 
@@ -174,7 +159,7 @@ def key_html(title: str = "", levels: list = LEVELS, fills: list[str] = FILLS) -
     fill, named in words for those who do not see it, beside its share. By default the call graph's."""
     items = []
     for name, (_bound, label, fill, _ink) in zip(fills, levels):
-        dashed = " dashed" if fill == "#ffffff" else ""
+        dashed = " dashed" if fill == palette.PAPER else ""
         items.append(f'<span class="level"><span class="swatch{dashed}" role="img" aria-label="{escape(_(name))}" '
                      f'style="background:{fill}"></span>{escape(_(label))}</span>')
     return f'<p class="key"><b>{escape(title or _("share of the samples"))}:</b> {" ".join(items)}</p>'

@@ -12,17 +12,21 @@ from html import escape
 import counts
 import formats
 import model
+import palette
 import programs
 import render_chart
 import render_graph
 import summary as summ
 import theory
-from i18n import N_, _, language
+from i18n import _, language
+from palette import HEAT_FILLS, HEAT_LEVELS
 from programs import seqshow, sortshow
 
+# The page's colours in a light scheme and a dark one; the rules, the code's backing and the quiet lines are the
+# pictures' own.
 CSS = """
-:root { color-scheme: light dark; --ink: #111; --paper: #fff; --muted: #333; --rule: #2f6db5; --code: #f2f2f2;
-        --line: #767676; --bad: #b00020; }
+:root { color-scheme: light dark; --ink: #111; --paper: #fff; --muted: #333; --rule: """ + palette.BAR + """;
+        --code: """ + palette.CODE + """; --line: """ + palette.LINE + """; --bad: #b00020; }
 @media (prefers-color-scheme: dark) {
   :root { --ink: #eee; --paper: #141414; --muted: #d0d0d0; --rule: #8ab4f8; --code: #262626; --line: #8c8c8c;
           --bad: #ff8a80; }
@@ -298,19 +302,6 @@ def hottest(s: summ.Summary) -> str:
 BRIEF_SHARE = 0.05
 
 
-# A heat map's own colour scale: the share of the method's sampled time on a line, light to dark in one hue
-# (oranges), so that it is not read as the call graph's share of all the samples. Only stated times (from
-# summ.MIN_LINE_SAMPLES samples) are coloured. Each text stands out from its fill by 7:1 at least (black
-# 14.7:1 and 9.1:1, white 7.3:1 and 12.7:1).
-HEAT_LEVELS = [  # (lower bound in %, label, fill, text)
-    (0.0, N_("under 5 %"), "#fdd0a2", "#000000"),
-    (5.0, N_("5 to 20 %"), "#fd8d3c", "#000000"),
-    (20.0, N_("20 to 50 %"), "#9a3403", "#ffffff"),
-    (50.0, N_("50 % and more"), "#5e1d02", "#ffffff"),
-]
-HEAT_FILLS = [N_("light orange"), N_("orange"), N_("brown"), N_("dark brown")]
-
-
 def line_time(line: summ.HeatLine, period: float) -> str:
     """What a heat map says of a line's time: stated with its uncertainty only where the samples are enough."""
     if line.never_ran:
@@ -355,7 +346,7 @@ def heat_map(name: str, lines: list[summ.HeatLine], period: float, brief: bool =
             continue
         style = ""
         if stated and total:
-            *_level, fill, ink = [entry for entry in HEAT_LEVELS if 100 * line.seconds / total >= entry[0]][-1]
+            *_level, fill, ink = palette.level(HEAT_LEVELS, 100 * line.seconds / total)
             style = f' style="background:{fill};color:{ink}"'
         count = "—" if line.count is None else formats.spaced(line.count)
         guessed = "" if not line.mispredicted else formats.spaced(line.mispredicted)
