@@ -107,7 +107,8 @@ AXE_RUN = """(async () => {
   const result = await axe.run(document, {resultTypes: ['violations'], rules});
   return {rules: Object.keys(rules).length,
           violations: result.violations.map(v => ({id: v.id, impact: v.impact, help: v.help, count: v.nodes.length,
-                                                  targets: v.nodes.slice(0, 3).map(n => n.target.map(String).join(' '))}))};
+                                                  targets: v.nodes.slice(0, 3)
+                                                                  .map(n => n.target.map(String).join(' '))}))};
 })()"""
 
 

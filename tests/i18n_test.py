@@ -11,13 +11,14 @@ import tempfile
 import unittest
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
 import formats
 import i18n
 import pot
 import render_markdown
 import render_page
 import report_test
+
+ROOT = Path(__file__).resolve().parent.parent
 
 
 def catalogue(path: Path) -> dict[str, str]:
@@ -87,10 +88,10 @@ class CzechPage(unittest.TestCase):
             # time exceeds its CPU time, beside a build without the hook: every sentence the account can say
             sort, seq = report_test.decided(), report_test.counted("seqshow")
             name = "seqshow-static"
-            static = report_test.summ.summarise(report_test.summ.Run(
+            static = report_test.summary.summarise(report_test.summary.Run(
                 "seqshow", "", 3.9, 3.18, report_test.fixture(name),
                 hook_report=(report_test.FIXTURES / f"{name}.hook.txt").read_text(),
-                machine=report_test.summ.Machine(2, 0.61, 0.12), unhooked_cpu_seconds=0.41))
+                machine=report_test.summary.Machine(2, 0.61, 0.12), unhooked_cpu_seconds=0.41))
             ordinary = {"sortshow": report_test.summarise("sortshow-ordinary", judge=False),
                         "seqshow": report_test.summarise("seqshow-ordinary", judge=False)}
             cls.page = render_page.page([sort, static], ordinary, {}, "GCC 12.2.0")
@@ -121,8 +122,8 @@ class CzechPage(unittest.TestCase):
         transcript = (ROOT / "tests" / "golden" / "sortshow.out").read_text()
         assert i18n.use("cs", Path(self.scratch.name))
         try:
-            s = report_test.summ.summarise(report_test.summ.Run("sortshow", transcript, 1.0, 1.0,
-                                                                report_test.fixture("sortshow")))
+            s = report_test.summary.summarise(report_test.summary.Run("sortshow", transcript, 1.0, 1.0,
+                                                                      report_test.fixture("sortshow")))
             page = render_page.page([s], {}, {}, "GCC 12.2.0")
         finally:
             i18n.use("en")

@@ -20,15 +20,15 @@ import xml.etree.ElementTree as ET
 from contextlib import contextmanager
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
 import i18n
 import palette
 import render_chart
 import render_graph
-import summary as summ
+import summary
 import textsize
 from programs import sortshow
 
+ROOT = Path(__file__).resolve().parent.parent
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
 SVG = "{http://www.w3.org/2000/svg}"
 COLUMN = 976  # CSS px: the page's column at 1024x768
@@ -69,15 +69,15 @@ def speaking(language: str):
 
 def summarise(name, cpu):
     hook = FIXTURES / f"{name}.hook.txt"
-    return summ.summarise(summ.Run(name.split("-")[0], "", cpu, cpu, (FIXTURES / f"{name}.gprof.txt").read_text(),
-                                   hook_report=hook.read_text() if hook.is_file() else ""))
+    return summary.summarise(summary.Run(name.split("-")[0], "", cpu, cpu, (FIXTURES / f"{name}.gprof.txt").read_text(),
+                                         hook_report=hook.read_text() if hook.is_file() else ""))
 
 
-def chart(s: summ.Summary) -> str:
+def chart(s: summary.Summary) -> str:
     return render_chart.sortshow_chart(s) if s.program == "sortshow" else render_chart.seqshow_chart(s)
 
 
-def on_page(s: summ.Summary) -> list[tuple[str, str]]:
+def on_page(s: summary.Summary) -> list[tuple[str, str]]:
     """(what, SVG text) of a run's pictures on the page: its chart and its call graph."""
     return [(f"{s.program} chart", chart(s))] + ([(f"{s.program} graph", render_graph.graph_svg(s))] if DOT else [])
 

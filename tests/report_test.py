@@ -26,7 +26,7 @@ import render_graph
 import render_markdown
 import render_page
 import report
-import summary as summ
+import summary
 import theory
 from counted import SHAKER_COMPARISONS
 from programs import sortshow
@@ -41,8 +41,8 @@ def fixture(name):
 def summarise(name, program=None, wall=1.0, cpu=1.0, judge=True):
     program = program or name.split("-")[0]
     hook = FIXTURES / f"{name}.hook.txt"
-    return summ.summarise(summ.Run(program, "\nUkazka ...\n", wall, cpu, fixture(name),
-                                   hook_report=hook.read_text() if hook.is_file() else ""), judge)
+    return summary.summarise(summary.Run(program, "\nUkazka ...\n", wall, cpu, fixture(name),
+                                         hook_report=hook.read_text() if hook.is_file() else ""), judge)
 
 
 # The static builds' fixtures and the CPU time that each run took.
@@ -122,8 +122,8 @@ class Judgement(unittest.TestCase):
         self.assertIn("## MISMATCH", render_markdown.markdown([sort, seq]))
 
     def test_extra_or_missing_call_counted_function_is_a_mismatch(self):
-        run = summ.Run("sortshow", "", 1.0, 1.0, fixture("sortshow").replace("generujpole", "platform_rand"))
-        mismatches = summ.summarise(run).mismatches
+        run = summary.Run("sortshow", "", 1.0, 1.0, fixture("sortshow").replace("generujpole", "platform_rand"))
+        mismatches = summary.summarise(run).mismatches
         self.assertIn("platform_rand is call-counted in the profile, but it is no function of the program",
                       mismatches)
         self.assertIn("generujpole has no call count in the profile", mismatches)
@@ -132,7 +132,7 @@ class Judgement(unittest.TestCase):
         sort = summarise("sortshow-ordinary", judge=False)
         seq = summarise("seqshow-ordinary", judge=False)
         self.assertEqual(sort.mismatches + seq.mismatches, [])
-        changes = {c.row.name: c.what for c in summ.ordinary_changes(sort) + summ.ordinary_changes(seq)}
+        changes = {c.row.name: c.what for c in summary.ordinary_changes(sort) + summary.ordinary_changes(seq)}
         self.assertEqual(set(changes), {"quicksort", "Fibonacci_rekurzivne", "Fibonacci_iteraci"})
         self.assertIn("1 + 7 245 calls", changes["quicksort"])
         self.assertIn("1 + 15 538 219 calls", changes["Fibonacci_rekurzivne"])
@@ -162,7 +162,7 @@ class TimeAccount(unittest.TestCase):
         for name, cpu, says in self.CASES:
             with self.subTest(name=name, cpu=cpu):
                 s = summarise(name, wall=cpu, cpu=cpu)
-                text = " ".join(summ.account(s))
+                text = " ".join(summary.account(s))
                 self.assertIn(says, text)
                 self.assertIn(f"{s.samples} samples of 0.01 s, uncertain by ±{round(2 * s.samples ** 0.5)} samples "
                               "(two standard deviations, about 95 %)", text)
@@ -197,12 +197,12 @@ class TimeAccount(unittest.TestCase):
                          "own time 1.1 ns per call")
 
     def test_too_few_samples_give_no_figure_per_unit(self):
-        self.assertEqual(summ.Hook(["mcount"], 0.01, 1, 14500, 0.01).per_call, "too few samples (1)")
+        self.assertEqual(summary.Hook(["mcount"], 0.01, 1, 14500, 0.01).per_call, "too few samples (1)")
         windows = summarise("seqshow-windows", cpu=1.41)  # MinGW's hook, sampled without naming
         self.assertEqual((windows.hook.name, windows.hook.seconds), ("_mcount_private", 1.02))
 
     def test_no_sample_is_a_bound_of_three_periods(self):
-        self.assertEqual(summ.no_sample(0.01), "no sample (< 0.03 s)")
+        self.assertEqual(summary.no_sample(0.01), "no sample (< 0.03 s)")
 
     def test_uncertainty_is_two_standard_deviations_of_the_samples(self):
         bubble = summarise("sortshow").row("bubblesort")
@@ -219,9 +219,9 @@ def counted(program, reader="gcov", change=("", ""), table=True):
     counts = (FIXTURES / f"{program}.{reader}.txt").read_text().replace(*change)
     suffix = READERS[reader]
     lines = addresses.line_table((FIXTURES / f"{program}{suffix}.decodedline.txt").read_text()) if table else None
-    run = summ.Run(program, "", 1.0, 1.0, fixture(program), counts=counts,
-                   line_report=(FIXTURES / f"{program}-lines{suffix}.gprof.txt").read_text(), line_table=lines)
-    return summ.summarise(run)
+    run = summary.Run(program, "", 1.0, 1.0, fixture(program), counts=counts,
+                      line_report=(FIXTURES / f"{program}-lines{suffix}.gprof.txt").read_text(), line_table=lines)
+    return summary.summarise(run)
 
 
 def heat_rows(page, label):
@@ -312,10 +312,10 @@ class WorkInside(unittest.TestCase):
 def decided(suffix="", reader="gcov"):
     """sortshow's profiled run of one compiler with its branch simulation, both from fixtures of one run, and the
     line counts of the counting build."""
-    run = summ.Run("sortshow", "", 1.0, 1.0, fixture(f"sortshow-model{suffix}"),
-                   counts=(FIXTURES / f"sortshow.{reader}.txt").read_text(),
-                   simulated=branches.simulated((FIXTURES / f"sortshow-model{suffix}.cachegrind.out").read_text()))
-    return summ.summarise(run)
+    run = summary.Run("sortshow", "", 1.0, 1.0, fixture(f"sortshow-model{suffix}"),
+                      counts=(FIXTURES / f"sortshow.{reader}.txt").read_text(),
+                      simulated=branches.simulated((FIXTURES / f"sortshow-model{suffix}.cachegrind.out").read_text()))
+    return summary.summarise(run)
 
 
 class WhatDecidesTheTime(unittest.TestCase):
@@ -364,7 +364,7 @@ class WhatDecidesTheTime(unittest.TestCase):
                     self.assertLessEqual(abs(predicted.seconds - row.self_seconds), allowed, name)
                 self.assertGreater(s.fit.per_misprediction, 5 * s.fit.per_comparison)
                 self.assertLess(s.prediction("quicksort").seconds, 0.003)  # no sample: well under 0.03 s
-                text = " ".join(summ.finding(s))
+                text = " ".join(summary.finding(s))
                 self.assertIn("Exchanges do not decide the time: bubblesort and shakersort make almost as many", text)
                 self.assertIn("a model predicts each time within its uncertainty", text)
 
@@ -373,10 +373,10 @@ class WhatDecidesTheTime(unittest.TestCase):
         report = fixture("sortshow-model").replace("0.29        1   290.00   290.00  shakersort",
                                                    "0.58        1   580.00   580.00  shakersort")  # its self time
         self.assertNotEqual(report, fixture("sortshow-model"))
-        doubled = summ.summarise(summ.Run("sortshow", "", 1.0, 1.0, report, counts=s.run.counts,
-                                          simulated=s.run.simulated))
+        doubled = summary.summarise(summary.Run("sortshow", "", 1.0, 1.0, report, counts=s.run.counts,
+                                                simulated=s.run.simulated))
         self.assertFalse(doubled.fit.holds)
-        self.assertIn("but shakersort's is", " ".join(summ.finding(doubled)))
+        self.assertIn("but shakersort's is", " ".join(summary.finding(doubled)))
 
     def test_quicksort_too_fast_for_the_samples_shows_its_time_without_the_profiler(self):
         # one sample of quicksort's (0.01 s ± 0.02) is no time to state: its time measured without the profiler
@@ -385,9 +385,9 @@ class WhatDecidesTheTime(unittest.TestCase):
         report = fixture("sortshow-model").replace("0.00        1     0.00     0.00  quicksort",
                                                    "0.01        1    10.00    10.00  quicksort")
         self.assertNotEqual(report, fixture("sortshow-model"))
-        run = summ.Run("sortshow", "", 1.0, 1.0, report, counts=s.run.counts, simulated=s.run.simulated,
-                       timed={"quicksort": 0.00053, "bubblesort": 0.51})
-        page = render_page.page([summ.summarise(run)], {}, {}, "GCC 12.2.0")
+        run = summary.Run("sortshow", "", 1.0, 1.0, report, counts=s.run.counts, simulated=s.run.simulated,
+                          timed={"quicksort": 0.00053, "bubblesort": 0.51})
+        page = render_page.page([summary.summarise(run)], {}, {}, "GCC 12.2.0")
         lesson = page.split('<section id="lesson"')[1].split("</section>")[0]
         unprofiled = '<span class="num">0.01 s ± 0.02</span><br><span class="num">0.53 ms unprofiled</span>'
         self.assertIn(unprofiled, lesson)
@@ -527,7 +527,7 @@ class Verdict(unittest.TestCase):
 
     # (what is wrong, the fixture changed: (file, old, new), what the mismatch says)
     CASES = [("a call from an unexpected caller", ("sortshow.gprof.txt", "1/1           main [1]\n[2]",
-                                                    "1/1           selectsort [3]\n[2]"),
+                                                   "1/1           selectsort [3]\n[2]"),
               "bubblesort: None calls from main in the profile, the theory 1"),
              ("a call count off by one", ("sortshow.gprof.txt", "1+14491", "1+14490"),
               "quicksort: the profile counts 1+14490 calls (14491 in all), the theory 1+14491 (14492 in all)"),
@@ -538,15 +538,15 @@ class Verdict(unittest.TestCase):
 
     def test_each_disagreement_turns_the_verdict(self):
         report, counts = fixture("sortshow"), (FIXTURES / "sortshow.gcov.txt").read_text()
-        good = summ.summarise(summ.Run("sortshow", "", 1.0, 1.0, report, counts=counts))
+        good = summary.summarise(summary.Run("sortshow", "", 1.0, 1.0, report, counts=counts))
         self.assertEqual(good.mismatches, [])
         for what, (name, old, new), says in self.CASES:
             with self.subTest(what):
                 changed = {"sortshow.gprof.txt": report, "sortshow.gcov.txt": counts}
                 self.assertIn(old, changed[name])
                 changed[name] = changed[name].replace(old, new)
-                s = summ.summarise(summ.Run("sortshow", "", 1.0, 1.0, changed["sortshow.gprof.txt"],
-                                            counts=changed["sortshow.gcov.txt"]))
+                s = summary.summarise(summary.Run("sortshow", "", 1.0, 1.0, changed["sortshow.gprof.txt"],
+                                                  counts=changed["sortshow.gcov.txt"]))
                 self.assertIn(says, s.mismatches)
                 page = render_page.page([s], {}, {}, "GCC 12.2.0")
                 self.assertIn('<p class="verdict mismatch">', page)
@@ -557,7 +557,7 @@ class Verdict(unittest.TestCase):
 class Language(unittest.TestCase):
     def test_the_english_page_glosses_the_czech_transcript_and_keeps_gprofs_own_text(self):
         transcript = (FIXTURES.parent / "golden" / "sortshow.out").read_text()
-        s = summ.summarise(summ.Run("sortshow", transcript, 1.0, 1.0, fixture("sortshow")))
+        s = summary.summarise(summary.Run("sortshow", transcript, 1.0, 1.0, fixture("sortshow")))
         page = render_page.page([s], {}, {}, "GCC 12.2.0")
         glossed = cells(page, "sortshow: what it printed, glossed")[1:]
         self.assertEqual([row[0] for row in glossed], transcript.split("\n")[:-1])
@@ -574,14 +574,14 @@ class Account(unittest.TestCase):
     """The time account states what was measured, never a guess."""
 
     def account(self, wall=1.0, cpu=1.0, machine=None, unhooked=None, name="seqshow-static", hook=False):
-        run = summ.Run(name.split("-")[0], "", wall, cpu, fixture(name),
-                       hook_report=(FIXTURES / f"{name}.hook.txt").read_text(), machine=machine,
-                       unhooked_cpu_seconds=unhooked)
-        s = summ.summarise(run)
-        return summ.hook_costs(s) if hook else " ".join(summ.account(s))
+        run = summary.Run(name.split("-")[0], "", wall, cpu, fixture(name),
+                          hook_report=(FIXTURES / f"{name}.hook.txt").read_text(), machine=machine,
+                          unhooked_cpu_seconds=unhooked)
+        s = summary.summarise(run)
+        return summary.hook_costs(s) if hook else " ".join(summary.account(s))
 
     def test_wall_time_against_cpu_time(self):
-        busy = summ.Machine(2, 0.61, 0.12)
+        busy = summary.Machine(2, 0.61, 0.12)
         # (wall, CPU, machine, what must be said, what must not)
         cases = [(3.18, 3.18, busy, [], ["did not run on a processor", "busy"]),
                  (3.90, 3.18, busy, ["For 0.72 s of the wall time the program did not run on a processor.",
@@ -600,7 +600,7 @@ class Account(unittest.TestCase):
 
     def test_a_time_that_is_no_whole_number_of_periods_in_binary(self):
         # 0.29 s is 28.999… periods of 0.01 s in floating point: 29 samples, ± 2·√29 samples
-        s = summ.summarise(summ.Run("sortshow", "", 1.0, 1.0, fixture("sortshow-model")))
+        s = summary.summarise(summary.Run("sortshow", "", 1.0, 1.0, fixture("sortshow-model")))
         self.assertEqual(s.row("shakersort").samples, 29)
         self.assertEqual(cells(render_page.page([s], {}, {}, "GCC 12.2.0"), "sortshow-times")[2][:4],
                          ["shakersort", "1", "29", "0.29 s ± 0.11"])
@@ -623,8 +623,8 @@ class Account(unittest.TestCase):
         # the ordinary build's frame_dummy, right before Fibonacci_rekurzivne in memory
         symbols = addresses.next_functions((FIXTURES / "seqshow-ordinary.symbols.txt").read_text())
         self.assertEqual(symbols["frame_dummy"], "Fibonacci_rekurzivne")
-        run = summ.Run("seqshow", "", 1.0, 1.0, fixture("seqshow-sibling-calls"), next_functions=symbols)
-        text = " ".join(summ.account(summ.summarise(run, judge=False)))
+        run = summary.Run("seqshow", "", 1.0, 1.0, fixture("seqshow-sibling-calls"), next_functions=symbols)
+        text = " ".join(summary.account(summary.summarise(run, judge=False)))
         self.assertIn("frame_dummy is code that runs once, at start or at exit; its 0.04 s are samples at the start "
                       "of Fibonacci_rekurzivne", text)
 
@@ -843,7 +843,7 @@ class Main(unittest.TestCase):
         profile = (folder / "run" / "gmon.out").read_bytes()
         self.assertEqual(gmonfile.mend(profile), (profile, 0))  # nothing left to mend
         self.assertIn("gprof would have read 10 call counts of this profile wrong", run.note)
-        self.assertIn(run.note, summ.account(summ.summarise(run)))
+        self.assertIn(run.note, summary.account(summary.summarise(run)))
 
 
 if __name__ == "__main__":

@@ -50,4 +50,3 @@ def _(message: str) -> str:
 def N_(message: str) -> str:
     """A message marked for the catalogue where it is defined and translated, with _, where it is shown."""
     return message
-

@@ -71,6 +71,7 @@ class Rule:
 
 ENTRY = ""  # the line that opens the function: its count is the calls
 
+
 def function_lines(lines: dict[int, Line], name: str) -> list[Line]:
     """The lines of a function's definition: from the line at the margin that opens it to its closing brace."""
     numbers = sorted(lines)

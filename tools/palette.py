@@ -47,8 +47,6 @@ HEAT_LEVELS = [  # (lower bound in %, label, fill, text)
 HEAT_FILLS = [N_("light orange"), N_("orange"), N_("brown"), N_("dark brown")]
 
 
-
-
 def level(levels: list, percent: float):
     """The entry of a colour scale (its levels from the lowest bound up) that a share in per cent falls in."""
     return [entry for entry in levels if percent >= entry[0]][-1]

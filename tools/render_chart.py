@@ -16,7 +16,7 @@ from html import escape
 from math import log10
 
 import formats
-import summary as summ
+import summary
 from palette import BAR, INK, MEASUREMENT, MUTED, PAPER
 from textsize import text_width, wrap
 from i18n import N_, _
@@ -47,6 +47,7 @@ FORCED_COLOURS = """@media (forced-colors: active) {
   svg.picture .bar { fill: Highlight; }
   svg.picture line { stroke: CanvasText; }
 }"""
+
 
 def _text(x, y, text, size=TEXT, anchor="middle", bold=False, ink=INK):
     weight = ' font-weight="bold"' if bold else ""
@@ -152,13 +153,13 @@ def _panel(title, subtitle, bars, slot, drop=0.0, room=0.0, limit=0.0):
 def time_label(seconds: float, samples: int, share: float, period: float, unseen: str = "") -> list[str]:
     """Above a time bar: the seconds and the share of the run's time, or no sample."""
     if not samples:
-        return wrap(unseen or summ.no_sample(period), TEXT, LABEL)
+        return wrap(unseen or summary.no_sample(period), TEXT, LABEL)
     return [formats.seconds(seconds), formats.percent(share)]
 
 
-def _time_words(s: summ.Summary, seconds: float, samples: int, share: float, unseen: str = "") -> str:
+def _time_words(s: summary.Summary, seconds: float, samples: int, share: float, unseen: str = "") -> str:
     if not samples:
-        return unseen or summ.no_sample(s.sample_period)
+        return unseen or summary.no_sample(s.sample_period)
     words = _("{seconds}, {share} of the samples")
     return words.format(seconds=formats.seconds(seconds), share=formats.percent(share))
 
@@ -171,7 +172,7 @@ LABEL = 150  # the widest a line under a bar grows before it breaks, so that nei
 WORK = {"comparison": N_("{count} comparisons"), "call": N_("{count} calls")}
 
 
-def _hook_words(s: summ.Summary) -> str:
+def _hook_words(s: summary.Summary) -> str:
     """The counting hook in a sentence, for a picture's <desc>."""
     hook = s.hook
     words = _("{hook}: {time}; it ran on each of the {calls} counted calls.").format(
@@ -180,7 +181,7 @@ def _hook_words(s: summ.Summary) -> str:
     return words[0].upper() + words[1:]
 
 
-def _hook_bar(s: summ.Summary, longest: float) -> Bar:
+def _hook_bar(s: summary.Summary, longest: float) -> Bar:
     """The counting hook's bar: its time and how often it ran."""
     hook = s.hook
     return Bar(wrap(_("counting hook"), TEXT, LABEL, bold=True), hook.seconds / longest,
@@ -188,18 +189,18 @@ def _hook_bar(s: summ.Summary, longest: float) -> Bar:
                wrap(_("{count} runs").format(count=formats.spaced(hook.calls)), TEXT, LABEL), _hook_words(s))
 
 
-def _not_sorting(s: summ.Summary) -> list[str]:
+def _not_sorting(s: summary.Summary) -> list[str]:
     """sortshow's functions that sort nothing (generujpole), each in a sentence to show apart from the methods."""
     notes = []
     for row in s.rows:
         if not row.expected.sorting:
-            time = formats.seconds(row.self_seconds) if row.samples else summ.no_sample(s.sample_period)
+            time = formats.seconds(row.self_seconds) if row.samples else summary.no_sample(s.sample_period)
             notes.append(_("Not a sorting method: {name}, {theory}: {time}.").format(
                 name=row.name, theory=row.expected.theory, time=time))
     return notes
 
 
-def sortshow_panel(s: summ.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0) -> Panel:
+def sortshow_panel(s: summary.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0) -> Panel:
     """drop: how much lower than usual its plot starts at least, so that the axes of panels side by side
     line up."""
     sorts = [s.row(name) for name in sortshow.SORTING_METHODS]
@@ -233,7 +234,7 @@ def sortshow_panel(s: summ.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0)
     return Panel(width, height + 10, out, " ".join(desc), lower)
 
 
-def seqshow_time_panel(s: summ.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0, limit: float = 0.0) -> Panel:
+def seqshow_time_panel(s: summary.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0, limit: float = 0.0) -> Panel:
     """limit: the width that its heading may fill."""
     cpu = s.run.cpu_seconds is not None
     longest = max([row.self_seconds for row in s.rows] + [s.hook.seconds]) or 1
@@ -245,7 +246,7 @@ def seqshow_time_panel(s: summ.Summary, slot: int = SUMMARY_SLOT, drop: float = 
                         time_label(row.self_seconds, row.samples, row.share, s.sample_period),
                         wrap(_("own code, {calls}").format(calls=formats.calls(row.total_calls)), TEXT, LABEL),
                         _("{name}, its own code: {time}; {calls}.").format(name=row.name, time=time,
-                                                                            calls=formats.calls(row.total_calls))))
+                                                                           calls=formats.calls(row.total_calls))))
     bars.insert(1, _hook_bar(s, longest))
     title = _("{program}: where the CPU time went") if cpu else _("{program}: where the time went")
     out, width, height, lower = _panel(
@@ -298,10 +299,10 @@ class Row:
         return ROW + PITCH * max(0, len(self.work) - 1)
 
 
-def _value(s: summ.Summary, seconds: float, samples: int, share: float, unseen: str = "") -> str:
+def _value(s: summary.Summary, seconds: float, samples: int, share: float, unseen: str = "") -> str:
     """After a time bar: its seconds and share on one line, or why there is no bar."""
     if not samples:
-        return unseen or summ.no_sample(s.sample_period)
+        return unseen or summary.no_sample(s.sample_period)
     return f"{formats.seconds(seconds)}, {formats.percent(share)}"
 
 
@@ -350,7 +351,7 @@ def _figures(rows: list[Row]) -> float:
     return max(text_width(row.figure, TEXT) for row in rows) + 8 + GAP
 
 
-def sortshow_chart(s: summ.Summary) -> str:
+def sortshow_chart(s: summary.Summary) -> str:
     """Self time per sorting method and of the counting hook, with the work that the theory fixes."""
     sorts = [s.row(name) for name in sortshow.SORTING_METHODS]
     longest = max([row.self_seconds for row in sorts] + [s.hook.seconds]) or 1
@@ -387,7 +388,7 @@ def sortshow_chart(s: summ.Summary) -> str:
                       _("Self time per sorting method and of the counting hook"))
 
 
-def seqshow_chart(s: summ.Summary) -> str:
+def seqshow_chart(s: summary.Summary) -> str:
     """Calls of each Fibonacci method on a log scale, and where the CPU time went, a row for each: the
     recursion, the iteration, and apart from them the counting hook that ran on each of their calls."""
     decades = 10  # the calls' axis runs from 1 to 10^10
@@ -437,7 +438,7 @@ def _aligned(make_left, make_right):
     return (left if left.drop == drop else make_left(drop)), (right if right.drop == drop else make_right(drop))
 
 
-def summary_svg(sort: summ.Summary, seq: summ.Summary) -> str:
+def summary_svg(sort: summary.Summary, seq: summary.Summary) -> str:
     """sortshow's times and seqshow's on one 1280x720 picture: the panels
     20 px in from its edges, the right one as far left as 740, further right
     only where the left one needs it, its heading broken where it would come

@@ -19,7 +19,7 @@ from html import escape
 
 import formats
 import palette
-import summary as summ
+import summary
 from palette import FILLS, LEVELS
 from textsize import text_width, wrap
 from i18n import _
@@ -53,16 +53,16 @@ def level(samples: int, share: float):
     return palette.level(LEVELS[1:], 100 * share) if samples else LEVELS[0]
 
 
-def time_text(s: summ.Summary, seconds: float, samples: int, share: float, words: bool = False) -> str:
+def time_text(s: summary.Summary, seconds: float, samples: int, share: float, words: bool = False) -> str:
     """A box's time: its seconds and its share of the samples, which the key beside the graph names; in words,
     for the description, the share named."""
     if not samples:
-        return summ.no_sample(s.sample_period)
+        return summary.no_sample(s.sample_period)
     text = _("{seconds} self, {share} of the samples") if words else _("{seconds} self, {share}")
     return text.format(seconds=formats.seconds(seconds), share=formats.percent(share))
 
 
-def calls_text(row: summ.Row) -> str:
+def calls_text(row: summary.Row) -> str:
     """The function's calls as gprof counts them: 1 call, 4 calls, 1 + 14 491 from itself."""
     if "+" in row.called:
         return _("{calls} from itself").format(calls=formats.spaced_calls(row.called))
@@ -83,7 +83,7 @@ def _table(cells: list[str], fill: str = "") -> str:
     return f'<<TABLE BORDER="0" CELLBORDER="0" CELLSPACING="0" CELLPADDING="3"{backing}>{rows}</TABLE>>'
 
 
-def _function_label(row: summ.Row, time: str, fill: str) -> str:
+def _function_label(row: summary.Row, time: str, fill: str) -> str:
     """A function's box: its name in bold and its calls on the first line where
     they fit in NODE_PX, else a line each; its time under them."""
     px = FONT_PT * 4 / 3
@@ -94,7 +94,7 @@ def _function_label(row: summ.Row, time: str, fill: str) -> str:
     return _label([(row.name, True), (calls_text(row), False), (time, False)], NODE_PX, fill)
 
 
-def dot_source(s: summ.Summary) -> str:
+def dot_source(s: summary.Summary) -> str:
     # every message outside an f-string, where xgettext finds it
     main = _label([("main", True), (_("started by the C runtime"), False)], 150, palette.CODE)
     lines = [f'digraph "{s.program}" {{',
@@ -136,7 +136,7 @@ def _times(count: int) -> str:
     return _("once") if count == 1 else _("{count} times").format(count=formats.spaced(count))
 
 
-def graph_desc(s: summ.Summary) -> str:
+def graph_desc(s: summary.Summary) -> str:
     """The graph in words, its figures as on the picture."""
     words = [_("{program}'s call graph. main is started by the C runtime.").format(program=s.program)]
     for row in s.rows:
@@ -169,7 +169,7 @@ def dot_available() -> bool:
     return shutil.which("dot") is not None
 
 
-def graph_svg(s: summ.Summary) -> str:
+def graph_svg(s: summary.Summary) -> str:
     """dot's layout as an SVG element to place inline in the page: ids made
     the program's own (two graphs share a page), dot's titles of each node and
     edge left out, a title, a description in words and forced colours' style

@@ -1,12 +1,12 @@
 """The summary as markdown (summary.md, also printed at the end of the demo)."""
 
 import formats
-import summary as summ
+import summary
 from i18n import _
 from programs import sortshow
 
 
-def markdown(summaries: list[summ.Summary]) -> str:
+def markdown(summaries: list[summary.Summary]) -> str:
     lines = [f"# {_('What the algorithm costs: the profiles')}", ""]
     for s in summaries:
         lines += [f"## {s.program}", "",
@@ -15,11 +15,11 @@ def markdown(summaries: list[summ.Summary]) -> str:
                   "|---|---:|---:|---:|---|---|"]
 
         def seconds(value: float, samples: int) -> str:
-            return formats.decimal(value) if samples else summ.no_sample(s.sample_period)
+            return formats.decimal(value) if samples else summary.no_sample(s.sample_period)
 
         for row in s.rows:
             calls = (_("{calls} ({total} in all)").format(calls=formats.spaced_calls(row.called),
-                                                         total=formats.spaced(row.total_calls))
+                                                          total=formats.spaced(row.total_calls))
                      if "+" in row.called else (row.called or "0"))
             lines.append(f"| {row.name} | {calls} | {seconds(row.self_seconds, row.samples)} "
                          f"| {formats.percent(row.share)} | {row.expected.theory} | {row.per_unit} |")
@@ -31,10 +31,10 @@ def markdown(summaries: list[summ.Summary]) -> str:
         if s.others:
             lines.append(f"| {_('elsewhere')}: {', '.join(name for name, _seconds in s.others)} | "
                          f"| {formats.decimal(s.others_seconds)} | {formats.percent(s.share(s.others_seconds))} | | |")
-        lines += [""] + [" ".join(summ.account(s) + [summ.hook_costs(s)]).strip()] + [""]
+        lines += [""] + [" ".join(summary.account(s) + [summary.hook_costs(s)]).strip()] + [""]
         if s.program == "sortshow":
             lines += [f"### {_('{program}: what decides the time').format(program=s.program)}", "",
-                      " ".join(summ.finding(s)), ""]
+                      " ".join(summary.finding(s)), ""]
             if s.fit:
                 lines += ["| " + " | ".join([_("method"), _("comparisons"), _("mispredicted branches"),
                                              _("measured"), _("the model's time")]) + " |",
@@ -43,8 +43,8 @@ def markdown(summaries: list[summ.Summary]) -> str:
                     predicted, row = s.prediction(name), s.row(name)
                     if predicted is None:
                         continue
-                    measured = (f"{formats.decimal(row.self_seconds)} ± {formats.decimal(row.seconds_uncertainty)}" if row.samples
-                                else summ.no_sample(s.sample_period))
+                    measured = (f"{formats.decimal(row.self_seconds)} ± {formats.decimal(row.seconds_uncertainty)}"
+                                if row.samples else summary.no_sample(s.sample_period))
                     lines.append(f"| {name} | {formats.spaced(predicted.method.comparisons)} "
                                  f"| {formats.spaced(predicted.method.mispredicted)} | {measured} "
                                  f"| {formats.duration(predicted.seconds)} |")
@@ -60,7 +60,7 @@ def markdown(summaries: list[summ.Summary]) -> str:
                              f"| {w.form} | {w.per_unit} |")
             lines.append("")
     found = {s.program: s for s in summaries}
-    for title, sentences in summ.takeaway(found.get("sortshow"), found.get("seqshow")):
+    for title, sentences in summary.takeaway(found.get("sortshow"), found.get("seqshow")):
         lines += [f"## {title}", "", " ".join(sentences), ""]
     mismatches = [f"- {s.program}: {m}" for s in summaries for m in s.mismatches]
     if mismatches:

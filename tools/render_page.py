@@ -16,7 +16,7 @@ import palette
 import programs
 import render_chart
 import render_graph
-import summary as summ
+import summary
 import theory
 from i18n import _, language
 from palette import HEAT_FILLS, HEAT_LEVELS
@@ -111,8 +111,8 @@ def scroll(content: str, label: str) -> str:
     return f'<div class="scroll" tabindex="0" role="region" aria-label="{escape(label)}">{content}</div>'
 
 
-def seconds(row: summ.Row, period: float) -> str:
-    return num(formats.seconds(row.self_seconds)) if row.samples else whole(escape(summ.no_sample(period)))
+def seconds(row: summary.Row, period: float) -> str:
+    return num(formats.seconds(row.self_seconds)) if row.samples else whole(escape(summary.no_sample(period)))
 
 
 def table(head: list[str], rows: list[list[str]], numeric: set[int] = frozenset(), label: str = "",
@@ -140,12 +140,12 @@ def calls(called: str) -> str:
 def sampled(seconds: float, samples: int, period: float, unseen: str = "") -> str:
     """A sampled time with its uncertainty as one figure (0.47 s ± 0.14), or why there is none."""
     if not samples:
-        return whole(escape(unseen or summ.no_sample(period)))
-    return num(_("{seconds} ± {uncertainty}").format(seconds=formats.seconds(seconds),
-                                                      uncertainty=formats.decimal(summ.uncertainty(seconds, samples))))
+        return whole(escape(unseen or summary.no_sample(period)))
+    return num(_("{seconds} ± {uncertainty}").format(
+        seconds=formats.seconds(seconds), uncertainty=formats.decimal(summary.uncertainty(seconds, samples))))
 
 
-def time_account(s: summ.Summary) -> str:
+def time_account(s: summary.Summary) -> str:
     rows = []
     for row in s.rows:
         rows.append([escape(row.name), calls(row.called), str(row.samples),
@@ -159,17 +159,18 @@ def time_account(s: summ.Summary) -> str:
     if s.others:
         others = round(s.others_seconds / s.sample_period)
         rows.append([f"{_('elsewhere')}: {escape(', '.join(name for name, _seconds in s.others))}", "", str(others),
-                     sampled(s.others_seconds, others, s.sample_period), formats.percent(s.share(s.others_seconds)), ""])
+                     sampled(s.others_seconds, others, s.sample_period), formats.percent(s.share(s.others_seconds)),
+                     ""])
     return (table([_("function"), _("calls"), _("samples"), num(_("self time, ± 95 %")), escape(s.share_label),
                    _("own time per call")], rows, {1, 2, 4},
                   _("{program}: the time account").format(program=s.program), f"{s.program}-times", right={3})
-            + "\n" + "\n".join(f"<p>{prose(line)}</p>" for line in summ.account(s)))
+            + "\n" + "\n".join(f"<p>{prose(line)}</p>" for line in summary.account(s)))
 
 
-def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
+def ordinary_section(own: summary.Summary, ordinary: summary.Summary | None) -> str:
     if ordinary is None:
         return f'<p class="note">{_("The ordinary build was not run.")}</p>'
-    changes = {change.row.name: change for change in summ.ordinary_changes(ordinary)}
+    changes = {change.row.name: change for change in summary.ordinary_changes(ordinary)}
     rows = []
     for row in own.rows:
         other = ordinary.row(row.name)
@@ -206,9 +207,9 @@ def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
             calls=num(formats.spaced(other.total_calls)), all_calls=num(formats.spaced(recursion.total_calls)))
                      + "</p>")
     slower = [f"{escape(row.name)} " + num(_("{ratio} times").format(ratio=formats.decimal(other.self_seconds
-                                                                                  / row.self_seconds, 1)))
+                                                                                           / row.self_seconds, 1)))
               for row in own.rows if row.samples and (other := ordinary.row(row.name)) and other.samples
-              and other.self_seconds >= 1.5 * row.self_seconds and summ.differ(row, other)]
+              and other.self_seconds >= 1.5 * row.self_seconds and summary.differ(row, other)]
     if slower:
         parts.append("<p>" + _("The ordinary build is also slower here: {functions} the time of this project's "
                                "build. Its optimiser merges the neighbouring loads and stores of an exchange into "
@@ -217,15 +218,15 @@ def ordinary_section(own: summ.Summary, ordinary: summ.Summary | None) -> str:
                                "methods, is the same.").format(functions=", ".join(slower)) + "</p>")
     # a difference within the sampling's uncertainty is no finding, and the page says so
     alike = [escape(row.name) for row in own.rows if row.samples and (other := ordinary.row(row.name))
-             and other.samples and not summ.differ(row, other)]
+             and other.samples and not summary.differ(row, other)]
     if alike:
         parts.append("<p>" + _("{functions}: no measurable difference between the two builds' times (within "
                                "their uncertainty).").format(functions=", ".join(alike)) + "</p>")
-    parts.append(f"<p>{' '.join(prose(line) for line in summ.account(ordinary)[1:])}</p>")
+    parts.append(f"<p>{' '.join(prose(line) for line in summary.account(ordinary)[1:])}</p>")
     return "\n".join(parts)
 
 
-def work_table(s: summ.Summary) -> str:
+def work_table(s: summary.Summary) -> str:
     rows = []
     for w in s.work:
         expected = _("no formula") if w.expected is None else num(formats.spaced(w.expected))
@@ -244,14 +245,14 @@ def signed(figure: str) -> str:
     return figure.replace("-", "−") if figure.startswith("-") else f"+{figure}"
 
 
-def model_section(s: summ.Summary) -> str:
+def model_section(s: summary.Summary) -> str:
     """What decides the sorting methods' time: the cost model's fit, each method's prediction beside its
     measurement, and where the mispredictions were counted."""
     if s.program != "sortshow":
         return ""
     title = f'<h3 id="{s.program}-model">{_("{program}: what decides the time").format(program=s.program)}</h3>'
     if s.fit is None:
-        return title + f'<p class="note">{escape(summ.finding(s)[0])}</p>'
+        return title + f'<p class="note">{escape(summary.finding(s)[0])}</p>'
     fit = s.fit
     rows = []
     for name in sortshow.SORTING_METHODS:
@@ -271,7 +272,8 @@ def model_section(s: summ.Summary) -> str:
               "measured time's uncertainty or within {tolerance} of it, whichever is larger. Quicksort, too fast "
               "for the samples to time it, gets the model's time from its own counts.").format(
         a=formats.decimal(fit.per_comparison * 1e9, 2), da=formats.decimal(fit.per_comparison_uncertainty * 1e9, 2),
-        b=formats.decimal(fit.per_misprediction * 1e9, 1), db=formats.decimal(fit.per_misprediction_uncertainty * 1e9, 1),
+        b=formats.decimal(fit.per_misprediction * 1e9, 1),
+        db=formats.decimal(fit.per_misprediction_uncertainty * 1e9, 1),
         tolerance=formats.percent(model.TOLERANCE))
     simulated = s.run.simulated
     counters = _("The branch simulator of valgrind (<code>valgrind --tool=cachegrind --branch-sim=yes</code>) "
@@ -291,7 +293,7 @@ def model_section(s: summ.Summary) -> str:
             + f"<p>{whole(counters)}</p>")
 
 
-def hottest(s: summ.Summary) -> str:
+def hottest(s: summary.Summary) -> str:
     """The counted method with the most self time."""
     return max(s.heat, key=lambda name: s.row(name).self_seconds if s.row(name) else 0.0)
 
@@ -302,7 +304,7 @@ def hottest(s: summ.Summary) -> str:
 BRIEF_SHARE = 0.05
 
 
-def line_time(line: summ.HeatLine, period: float) -> str:
+def line_time(line: summary.HeatLine, period: float) -> str:
     """What a heat map says of a line's time: stated with its uncertainty only where the samples are enough."""
     if line.never_ran:
         if line.samples:
@@ -314,8 +316,8 @@ def line_time(line: summ.HeatLine, period: float) -> str:
         return _("merged")
     if not line.samples:
         return "" if line.count is None else _("no sample")
-    if line.samples < summ.MIN_LINE_SAMPLES:
-        text = summ.too_few(line.samples)
+    if line.samples < summary.MIN_LINE_SAMPLES:
+        text = summary.too_few(line.samples)
     else:
         text = sampled(line.seconds, line.samples, period)
     if line.given_from:
@@ -323,7 +325,7 @@ def line_time(line: summ.HeatLine, period: float) -> str:
     return text
 
 
-def heat_map(name: str, lines: list[summ.HeatLine], period: float, brief: bool = False,
+def heat_map(name: str, lines: list[summary.HeatLine], period: float, brief: bool = False,
              ident: str = "") -> str:
     """A method's lines with how often each ran, its mispredicted branches where they were simulated, and its
     time, darker where more of the method's time went; brief: only the lines that ran, other than braces, with
@@ -340,7 +342,7 @@ def heat_map(name: str, lines: list[summ.HeatLine], period: float, brief: bool =
            + (f'<th class="n">{_("mispredicted")}</th>' if guesses else "")
            + f'<th class="r">{_("time")}</th><th>{_("source")}</th></tr>']
     for line in lines:
-        stated = line.samples >= summ.MIN_LINE_SAMPLES and not line.never_ran
+        stated = line.samples >= summary.MIN_LINE_SAMPLES and not line.never_ran
         ran = line.count and line.text.strip(" {}") and line.own_code
         if brief and not ran and not (stated and line.seconds >= least):
             continue
@@ -366,7 +368,7 @@ def indented(text: str) -> str:
     return " " * ((len(text) - len(stripped)) // 2) + stripped
 
 
-def heat_note(s: summ.Summary) -> str:
+def heat_note(s: summary.Summary) -> str:
     note = _("Each line as written: how often it ran, counted in a build without optimisation where every line "
              "keeps code of its own (— : no code at all), and the time that gprof's profile by line "
              "(<code>gprof -l</code>) of the profiled, optimised build puts on it, with its uncertainty; from "
@@ -376,23 +378,23 @@ def heat_note(s: summ.Summary) -> str:
              "code: samples that fell in a bin shared with a line that never ran are given to the line that ran "
              "beside it in the code, marked \"(+ line N)\"; where no such line ran, the line that never ran keeps "
              "them and says that they fell on code it shares.").format(
-        least=summ.MIN_LINE_SAMPLES)
+        least=summary.MIN_LINE_SAMPLES)
     if s.run.simulated is not None:
         note += " " + _("\"mispredicted\": the wrong guesses of valgrind's branch simulator on the line.")
     return note
 
 
-def recursive_calls(s: summ.Summary, name: str) -> dict[str, str]:
+def recursive_calls(s: summary.Summary, name: str) -> dict[str, str]:
     """A recursive function's calls as gprof's call graph writes them (1+14491), from the profile, or from the
     theory where the profile has none: the calls from outside and those that the function made of itself."""
     row = s.row(name)
     called = row.called if row and "+" in row.called else next(e.called for e in theory.EXPECTED[s.program]()
-                                                                  if e.name == name)
+                                                               if e.name == name)
     outside, own = called.split("+")
     return {"called": called, "outside": outside, "own": formats.spaced(int(own))}
 
 
-def guide(s: summ.Summary) -> str:
+def guide(s: summary.Summary) -> str:
     """How to read gprof's report of this program."""
     if s.program == "sortshow":
         recursion = _("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
@@ -419,7 +421,7 @@ def guide(s: summ.Summary) -> str:
                  "escapes every sample with a chance of about 5 % when it adds up to three sampling periods: so no "
                  "sample means less than {bound}, with 95 % confidence.").format(
         quoted=f"{period:g}", rate=round(1 / period), period=formats.seconds(period),
-        bound=formats.seconds(summ.NO_SAMPLE_PERIODS * period))
+        bound=formats.seconds(summary.NO_SAMPLE_PERIODS * period))
     hook = _("gprof leaves the counting hook out of its report unless it is named. The second report below names "
              "it:")
     symbols = " ".join(f"-p{symbol}" for symbol in s.hook.symbols or ["mcount", "__mcount_internal"])
@@ -432,16 +434,16 @@ def guide(s: summ.Summary) -> str:
 <pre>gprof -b -p {symbols} {s.program} gmon.out</pre>"""
 
 
-def timed(row: summ.Row, period: float) -> str:
+def timed(row: summary.Row, period: float) -> str:
     """A function's sampled time with its uncertainty, or no sample, each on one line."""
-    return sampled(row.self_seconds, row.samples, period) if row.samples else num(escape(summ.no_sample(period)))
+    return sampled(row.self_seconds, row.samples, period) if row.samples else num(escape(summary.no_sample(period)))
 
 
-def measured(s: summ.Summary, row: summ.Row) -> str:
+def measured(s: summary.Summary, row: summary.Row) -> str:
     """A method's sampled time, and under it, where the samples are too few to state it, its time measured
     without the profiler."""
     text = timed(row, s.sample_period)
-    if row.samples < summ.MIN_LINE_SAMPLES and s.run.timed.get(row.name):
+    if row.samples < summary.MIN_LINE_SAMPLES and s.run.timed.get(row.name):
         text += "<br>" + num(_("{time} unprofiled").format(time=formats.duration(s.run.timed[row.name])))
     return text
 
@@ -455,7 +457,7 @@ def fillings() -> str:
         inversions=", ".join(num(formats.spaced(c)) for c in counts))
 
 
-def lesson(summaries: list[summ.Summary]) -> str:
+def lesson(summaries: list[summary.Summary]) -> str:
     """What the demonstration found, in figures: the first screen."""
     parts = ['<section id="lesson" aria-labelledby="lesson-title">',
              f'<h2 id="lesson-title">{_("What the demonstration found")}</h2>']
@@ -479,7 +481,7 @@ def lesson(summaries: list[summ.Summary]) -> str:
                          + table([_("method"), num(_("time, ± 95 %")), _("comparisons"), _("exchanges"),
                                   _("mispredicted branches"), _("predicted")], rows, {2, 3, 4, 5},
                                  right={1})
-                         + "<p>" + " ".join(prose(line) for line in summ.finding(s)) + "</p></div>")
+                         + "<p>" + " ".join(prose(line) for line in summary.finding(s)) + "</p></div>")
         else:
             recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")
             marginal = s.marginal
@@ -508,10 +510,10 @@ def lesson(summaries: list[summ.Summary]) -> str:
     return "\n".join(parts)
 
 
-def takeaway(summaries: list[summ.Summary]) -> str:
+def takeaway(summaries: list[summary.Summary]) -> str:
     """The closing screen: the two lessons, each with its measured ratios."""
     found = {s.program: s for s in summaries}
-    lessons = summ.takeaway(found.get("sortshow"), found.get("seqshow"))
+    lessons = summary.takeaway(found.get("sortshow"), found.get("seqshow"))
     if not lessons:
         return ""
     parts = ['<section id="takeaway" aria-labelledby="takeaway-title">',
@@ -522,7 +524,7 @@ def takeaway(summaries: list[summ.Summary]) -> str:
     return "\n".join(parts)
 
 
-def measurement(summaries: list[summ.Summary]) -> str:
+def measurement(summaries: list[summary.Summary]) -> str:
     """What measuring cost, in one place: the counting hook, what the profile charges it with and what it adds
     to each run."""
     parts = ['<section id="measurement" aria-labelledby="measurement-title">',
@@ -532,7 +534,7 @@ def measurement(summaries: list[summ.Summary]) -> str:
                        "The hook is the measurement, not the program: where the charts and the call graphs show "
                        "it, it stands apart, in grey or in a box of its own.") + "</p>"]
     for s in summaries:
-        if costs := summ.hook_costs(s):
+        if costs := summary.hook_costs(s):
             parts.append(f"<p><b>{escape(s.program)}</b>: {prose(costs)}</p>")
     parts.append("</section>")
     return "\n".join(parts)
@@ -543,7 +545,7 @@ def titles() -> dict[str, str]:
             "seqshow": _("seqshow: F({k}) by recursion and by iteration").format(k=seqshow.VSTUP)}
 
 
-def program_section(s: summ.Summary, graph: str | None) -> str:
+def program_section(s: summary.Summary, graph: str | None) -> str:
     """What a teacher projects of one program, in two screens that each fit a projector's 1280x720 and
     a 1024x768 screen, each reached by its own anchor: #P, the result and what ran inside the hottest
     method; #P-graph, the call graph."""
@@ -587,7 +589,7 @@ def program_section(s: summ.Summary, graph: str | None) -> str:
 </section>"""
 
 
-def transcript(s: summ.Summary) -> str:
+def transcript(s: summary.Summary) -> str:
     """What the program printed, in Czech without diacritics, glossed line by line where the page is not Czech."""
     printed = f'<pre lang="cs">{escape(s.run.transcript)}</pre>'
     if language() == "cs":
@@ -600,7 +602,7 @@ def transcript(s: summ.Summary) -> str:
             + table(["printed", "in English"], rows, label=f"{s.program}: what it printed, glossed"))
 
 
-def details_section(s: summ.Summary, ordinary: summ.Summary | None) -> str:
+def details_section(s: summary.Summary, ordinary: summary.Summary | None) -> str:
     """Everything else about one program, once."""
     p = s.program
     heat = "".join("<p>" + _("{method}, line by line:").format(
@@ -632,7 +634,7 @@ def details_section(s: summ.Summary, ordinary: summ.Summary | None) -> str:
 </section>"""
 
 
-def page(summaries: list[summ.Summary], ordinary: dict[str, summ.Summary], graphs: dict[str, str | None],
+def page(summaries: list[summary.Summary], ordinary: dict[str, summary.Summary], graphs: dict[str, str | None],
          build: str) -> str:
     nav = []
     for s in summaries:

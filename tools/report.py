@@ -32,7 +32,7 @@ import render_chart
 import render_graph
 import render_markdown
 import render_page
-import summary as summ
+import summary
 import theory
 from i18n import _
 
@@ -50,7 +50,7 @@ def _processor_time() -> tuple[float, float] | None:
 
 
 def execute(program: Path, folder: Path, echo: bool = False) -> tuple[bytes, float, float | None,
-                                                                       summ.Machine | None]:
+                                                                      summary.Machine | None]:
     """One run of a program in a folder, with no input: its output (shown as it arrives, with echo), its wall
     time, its own CPU time (user and system, of this child alone, where the system tells it) and what the rest
     of the machine did meanwhile."""
@@ -72,13 +72,13 @@ def execute(program: Path, folder: Path, echo: bool = False) -> tuple[bytes, flo
         raise subprocess.CalledProcessError(child.returncode, str(program))
     after = _processor_time()
     if machine and after and cpu is not None:
-        machine = summ.Machine(os.cpu_count() or 1, max(0.0, after[0] - machine[0] - cpu), after[1] - machine[1])
+        machine = summary.Machine(os.cpu_count() or 1, max(0.0, after[0] - machine[0] - cpu), after[1] - machine[1])
     else:
         machine = None
     return transcript, wall, cpu, machine
 
 
-def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -> summ.Run:
+def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -> summary.Run:
     """One run in a fresh folder: the transcript (shown as it arrives), the
     wall and CPU time, and gprof's report of the profile."""
     folder.mkdir(parents=True, exist_ok=True)
@@ -102,8 +102,8 @@ def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -
         return subprocess.run([gprof] + options + [str(program.resolve()), "gmon.out"], cwd=folder,
                               check=True, capture_output=True, text=True).stdout
 
-    return summ.Run(name, transcript.decode(errors="replace"), wall, cpu, read(["-b"]), note,
-                    read(gprofread.hook_options()), read(["-b", "-l", "-p"]), machine=machine)
+    return summary.Run(name, transcript.decode(errors="replace"), wall, cpu, read(["-b"]), note,
+                       read(gprofread.hook_options()), read(["-b", "-l", "-p"]), machine=machine)
 
 
 def cpu_time(program: Path, folder: Path) -> float | None:
@@ -197,7 +197,7 @@ def main(argv=None):
         for name, program, counts in zip(("sortshow", "seqshow"), args.counting, args.counts):
             counting[name] = lane.submit(count, program, counts, out / "counting" / name, args.line_counter, False)
     runs = [run(path, out / name, args.gprof, name) for name, path in (("sortshow", args.sortshow),
-                                                                      ("seqshow", args.seqshow))]
+                                                                       ("seqshow", args.seqshow))]
     if args.unhooked:
         print("\n== The same programs without the counting hook, for what it costs", flush=True)
         for r, program in zip(runs, args.unhooked):
@@ -216,7 +216,7 @@ def main(argv=None):
         for name, path in zip(("sortshow", "seqshow"), args.ordinary):
             ordinary_run = run(path, out / "ordinary" / name, args.gprof, name, echo=False)
             ordinary_run.next_functions = where(args.objdump, path)[1]
-            ordinary[name] = summ.summarise(ordinary_run, judge=False)
+            ordinary[name] = summary.summarise(ordinary_run, judge=False)
             (out / f"{name}-ordinary.gprof.txt").write_text(ordinary[name].run.report)
     if simulated or counting:
         print("\n== Waiting for the branch simulator and the counting build", flush=True)
@@ -238,7 +238,7 @@ def main(argv=None):
     if counters:
         runs[0].counter_mispredicted, runs[0].counters_tried = counters.result(), True
     lane.shutdown()
-    summaries = [summ.summarise(r) for r in runs]
+    summaries = [summary.summarise(r) for r in runs]
     for s in summaries:
         (out / f"{s.program}.gprof.txt").write_text(s.run.report)
         (out / f"{s.program}.hook.txt").write_text(s.run.hook_report)

@@ -415,7 +415,7 @@ def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
 def model_cost(seconds: float, uncertainty: float) -> str:
     """A cost per unit that the model fitted, with its uncertainty."""
     return _("{ns} ± {uncertainty} ns (model)").format(ns=decimal(seconds * 1e9, 1),
-                                                        uncertainty=decimal(uncertainty * 1e9, 1))
+                                                       uncertainty=decimal(uncertainty * 1e9, 1))
 
 
 def cost_model(s: Summary) -> model.Fit | None:
@@ -642,8 +642,8 @@ def account(summary: Summary) -> list[str]:
     if run.timed:
         lines.append(_("Timed without the profiler (a driver of the tooling repeats the same code's calls): "
                        "{timings}.").format(timings=", ".join(
-            _("{function} {time} a call").format(function=name, time=duration(value))
-            for name, value in run.timed.items())))
+                           _("{function} {time} a call").format(function=name, time=duration(value))
+                           for name, value in run.timed.items())))
     if run.note:
         lines.append(run.note)
     return lines
@@ -696,7 +696,6 @@ def finding(s: Summary) -> list[str]:
     return text
 
 
-
 def timed_against(timed: dict[str, float], message: str, slow: tuple[str, str], fast: tuple[str, str]) -> list[str]:
     """The sentence that sets two functions timed without the profiler against each other, each given as (its
     placeholder, its name), where both were timed."""
@@ -719,8 +718,8 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
                   "{passes} neighbouring pairs, (n − 1)² = {comparisons} comparisons for n = {n}, twice the "
                   "n(n − 1)/2 = {half} of the usual textbook version, which leaves out the part already "
                   "sorted.").format(bubble=programs.method_name("bubblesort"), passes=spaced(n - 1),
-                                     comparisons=spaced(bubble), n=spaced(n),
-                                     half=spaced(half)),
+                                    comparisons=spaced(bubble), n=spaced(n),
+                                    half=spaced(half)),
                 _("The comparisons of {quick_name}: {quick}, {ratio} times fewer than bubble sort's.").format(
                     quick_name=programs.method_name("quicksort"), quick=spaced(quick),
                     ratio=ratio(bubble / quick))]

@@ -5,11 +5,11 @@ graphs lay their labels out with it, without a browser to measure them."""
 # em, each rounded up: enough to lay labels out without measuring them in a
 # browser (a few per cent over). Bold is about 10 % wider.
 _EM = {c: em for em, chars in ((0.3, "'ijlIJ"), (0.34, " \u00a0,.·/:;\\|"),
-                                (0.42, "f-()[]t!r²⁰¹³⁴⁵⁶⁷⁸⁹"), (0.56, '"*_`?szLc'),
-                                (0.64, "FkvxyPTYaeo$0123456789ESbdghnpqu{}"), (0.8, "KABCRVXZUHN&DGOQw"),
-                                # Czech letters, as wide as their bases or nearly
-                                (0.3, "íÍ"), (0.42, "řť"), (0.56, "čšž"), (0.64, "áéěóúůňďýÉĚŠŤÝ"),
-                                (0.8, "ÁČĎŇÓŘÚŮŽ"))
+                               (0.42, "f-()[]t!r²⁰¹³⁴⁵⁶⁷⁸⁹"), (0.56, '"*_`?szLc'),
+                               (0.64, "FkvxyPTYaeo$0123456789ESbdghnpqu{}"), (0.8, "KABCRVXZUHN&DGOQw"),
+                               # Czech letters, as wide as their bases or nearly
+                               (0.3, "íÍ"), (0.42, "řť"), (0.56, "čšž"), (0.64, "áéěóúůňďýÉĚŠŤÝ"),
+                               (0.8, "ÁČĎŇÓŘÚŮŽ"))
        for c in chars}  # any other character: 1 em; \u00a0 is a no-break space
 
 
