@@ -4,7 +4,8 @@ or marks with N_, read from the code's syntax tree (f-strings included, which
 xgettext does not read), written as a gettext template.
 
     python3 tools/pot.py > po/report.pot
-    msgmerge --update po/cs.po po/report.pot    # then translate what is new
+
+docs/hacking.md says how to merge it into po/cs.po and translate what is new.
 """
 
 import ast
