@@ -13,7 +13,8 @@ from counted import SHAKER_COMPARISONS
 from counts import CALLS, COMPARISONS, EXCHANGES, ONES, STEPS, ZEROS
 from programs import seqshow, sortshow
 
-FIXTURES = Path(__file__).resolve().parent / "fixtures"
+ROOT = Path(__file__).resolve().parent.parent
+FIXTURES = ROOT / "tests" / "fixtures"
 
 
 def counts(program, reader):
@@ -38,6 +39,37 @@ class Theory(unittest.TestCase):
         first, second, *_ = theory.fillings()
         self.assertEqual(first[:5], [0, 18, 6, 26, 19])
         self.assertEqual(theory.fillings(20005, 1)[0][20000:], second[:5])
+
+
+class Textbook(unittest.TestCase):
+    """Each program's functions as committed are the textbook's; a changed method is told apart from a laid-out one."""
+
+    @staticmethod
+    def source(program):
+        return (ROOT / program / "main.cpp").read_text()
+
+    def test_the_committed_functions_are_the_textbook_s(self):
+        for program, module in programs.PROGRAMS.items():
+            for name, expected in module.TEXTBOOK.items():
+                with self.subTest(function=name):
+                    self.assertEqual(programs.fingerprint(programs.definition(self.source(program), name)), expected)
+
+    def test_a_change_of_code_is_another_method_and_a_change_of_layout_is_not(self):
+        bubble = programs.definition(self.source("sortshow"), "bubblesort")
+        cases = [("the inner loop stops at i", bubble.replace("j > 0;", "j > i;"), False),
+                 ("a comparison the other way", bubble.replace("a[j] < a[j - 1]", "a[j] > a[j - 1]"), False),
+                 ("spaces, a line broken, a comment", bubble.replace("j > 0; j--) {", "j>0; j--) { // to the front")
+                  .replace("a[j - 1] = a[j];", "a[j - 1] =\n    a[j]; /* down */"), True)]
+        for case, code, same in cases:
+            with self.subTest(case=case):
+                self.assertEqual(programs.fingerprint(code) == sortshow.TEXTBOOK["bubblesort"], same)
+
+    def test_a_function_defined_twice_or_not_at_all_fails_loudly(self):
+        source = self.source("seqshow")
+        for case, text in [("missing", source.replace("int Fibonacci_iteraci(", "int fib_iter(")),
+                           ("twice", source + "\nint Fibonacci_iteraci(int n)\n{\n}\n")]:
+            with self.subTest(case=case), self.assertRaises(ValueError):
+                programs.definition(text, "Fibonacci_iteraci")
 
 
 class CountedRun(unittest.TestCase):

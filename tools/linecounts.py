@@ -72,11 +72,16 @@ class Rule:
 ENTRY = ""  # the line that opens the function: its count is the calls
 
 
+def opening(name: str) -> re.Pattern:
+    """The line that opens a function's definition: its name and parenthesis after a type, at the margin, so
+    that a call inside a body is none."""
+    return re.compile(rf"\w[\w:*&<> ]*\b{re.escape(name)}\(")
+
+
 def function_lines(lines: dict[int, Line], name: str) -> list[Line]:
     """The lines of a function's definition: from the line at the margin that opens it to its closing brace."""
     numbers = sorted(lines)
-    opening = re.compile(rf"\w[\w:*&<> ]*\b{re.escape(name)}\(")  # at the margin: not a call inside a body
-    starts = [n for n in numbers if opening.match(lines[n].text)]
+    starts = [n for n in numbers if opening(name).match(lines[n].text)]
     if len(starts) != 1:
         raise ValueError(f"{len(starts)} definitions of {name} in the line counts, not 1")
     body = [lines[n] for n in numbers if n >= starts[0]]

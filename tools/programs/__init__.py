@@ -2,10 +2,35 @@
 main.cpp: its functions, the size it works on, the source lines whose counts are its work, its messages in English.
 The theory (theory.py) computes what those functions must do; this package says what they are."""
 
+import hashlib
+import re
+
 from i18n import _
+from linecounts import opening
 from programs import seqshow, sortshow
 
 PROGRAMS = {"sortshow": sortshow, "seqshow": seqshow}
+
+
+def definition(source: str, name: str) -> str:
+    """A function's definition in a program's source: from the line at the margin that opens it to the next
+    closing brace at the margin."""
+    lines = source.splitlines()
+    starts = [i for i, line in enumerate(lines) if opening(name).match(line)]
+    if len(starts) != 1:
+        raise ValueError(f"{len(starts)} definitions of {name} in the source, not 1")
+    end = next((i for i in range(starts[0], len(lines)) if lines[i].rstrip() == "}"), None)
+    if end is None:
+        raise ValueError(f"no closing brace of {name} in the source")
+    return "\n".join(lines[starts[0]:end + 1])
+
+
+def fingerprint(code: str) -> str:
+    """A definition's code, its comments left out and its tokens spaced alike, hashed: the same for the same code
+    however it is laid out, another for another loop bound or another test."""
+    code = re.sub(r"//[^\n]*|/\*.*?\*/", " ", code, flags=re.DOTALL)
+    tokens = " ".join(re.findall(r"\w+|[^\w\s]", code))
+    return hashlib.sha256(tokens.encode()).hexdigest()[:16]
 
 
 def method_name(function: str) -> str:

@@ -11,6 +11,9 @@ VSTUP = 40  # main's `int vstup`: the member of the sequence both ways compute
 RECURSION = "Fibonacci_rekurzivne"
 ITERATION = "Fibonacci_iteraci"
 
+# Each function as the textbook writes it, as a fingerprint of its code (programs.fingerprint).
+TEXTBOOK = {RECURSION: "d48244142abb659e", ITERATION: "01b19e3b12a39a35"}
+
 # Which lines count what (as programs/sortshow.py says).
 RULES = {
     RECURSION: {  # the guards (to < 0, to > posledni) come before the leaves and count in none
