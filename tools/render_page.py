@@ -611,6 +611,8 @@ def details_section(s: summary.Summary, ordinary: summary.Summary | None) -> str
                    + heat_map(name, s.heat[name], s.sample_period, ident=f"{p}-{name}") for name in s.heat)
     lines = (f'<h3 id="{p}-lines">{_("{program}: each method, line by line").format(program=p)}</h3>'
              f"<p>{whole(heat_note(s))}</p>{heat}" if heat else "")
+    work = (f'<h3 id="{p}-work-details">{_("{program}: the work inside each method").format(program=p)}</h3>'
+            f"{work_table(s)}" if s.work else "")
     return f"""<section id="{p}-details" class="details" aria-labelledby="{p}-details-title">
 <h2 id="{p}-details-title">{_("{program} in detail").format(program=p)}</h2>
 {f'<p id="{p}-data">{fillings()}</p>' if p == "sortshow" else ""}
@@ -618,8 +620,7 @@ def details_section(s: summary.Summary, ordinary: summary.Summary | None) -> str
 {transcript(s)}
 <h3 id="{p}-account">{_("{program}: the time account").format(program=p)}</h3>
 {time_account(s)}
-{f'<h3 id="{p}-work-details">{_("{program}: the work inside each method").format(program=p)}</h3>{work_table(s)}'
- if s.work else ''}
+{work}
 {model_section(s)}
 {lines}
 <h3 id="{p}-ordinary">{_("{program}: what an ordinary build would show").format(program=p)}</h3>

@@ -59,30 +59,22 @@ int main()
     std::vector<int> a(size);
 
     const int quick = 201;
-    report("quicksort",
-           median(
-               quick, [&] { a = fillings[3]; }, [&] { quicksort(a.data(), 0, size - 1); }),
-           quick);
-    report("bubblesort",
-           median(
-               1, [&] { a = fillings[1]; }, [&] { bubblesort(a.data(), size); }),
-           1);
+    const auto quick_data = [&] { a = fillings[3]; };
+    report("quicksort", median(quick, quick_data, [&] { quicksort(a.data(), 0, size - 1); }), quick);
+    const auto bubble_data = [&] { a = fillings[1]; };
+    report("bubblesort", median(1, bubble_data, [&] { bubblesort(a.data(), size); }), 1);
 
     // One call of the iteration is shorter than the clock resolves: a batch of
     // calls is timed, and one call takes the batch's share.
     const int batch = 100000;
     const int batches = 21;
-    const double iteration = median(
-        batches, [] {},
-        [] {
-            for (int k = 0; k < batch; k++) {
-                sink = Fibonacci_iteraci(40);
-            }
-        });
-    report("Fibonacci_iteraci", iteration / batch, batches * batch);
-    report("Fibonacci_rekurzivne",
-           median(
-               1, [] {}, [] { sink = Fibonacci_rekurzivne(40); }),
-           1);
+    const auto nothing = [] {};
+    const auto iterations = [] {
+        for (int k = 0; k < batch; k++) {
+            sink = Fibonacci_iteraci(40);
+        }
+    };
+    report("Fibonacci_iteraci", median(batches, nothing, iterations) / batch, batches * batch);
+    report("Fibonacci_rekurzivne", median(1, nothing, [] { sink = Fibonacci_rekurzivne(40); }), 1);
     return 0;
 }
