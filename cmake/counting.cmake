@@ -14,8 +14,10 @@ if(NOT CMAKE_CROSSCOMPILING)
   include(${CMAKE_CURRENT_LIST_DIR}/link-check.cmake)
   links(COVERAGE_LINKS FLAGS --coverage LINK_OPTIONS --coverage SOURCE "int main() { return 0; }")
   if(NOT COVERAGE_LINKS)
-    message(STATUS "No counting build: --coverage does not link with this compiler here "
-                   "(for Clang, Debian's libclang-rt-${compiler_major}-dev brings its runtime)")
+    say("No counting build: --coverage does not link with this compiler here \
+(for Clang, Debian's libclang-rt-${compiler_major}-dev brings its runtime)"
+        "Bez sestavení, které počítá provedení řádků: --coverage se s tímto překladačem nesestaví \
+(pro Clang přináší jeho běhovou knihovnu balíček libclang-rt-${compiler_major}-dev)")
   endif()
 endif()
 if(COVERAGE_LINKS)

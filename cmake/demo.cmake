@@ -90,8 +90,14 @@ if(Python3_Interpreter_FOUND AND GPROF AND NOT CMAKE_CROSSCOMPILING)
     USES_TERMINAL
     VERBATIM)
 else()
+  set(demo_needs "The demo runs the programs where they are built and needs Python 3 and gprof: \
+sudo apt-get install python3 binutils")
+  if(czech_terminal)
+    set(demo_needs "Ukázka spouští programy tam, kde jsou sestavené, a potřebuje Python 3 a gprof: \
+sudo apt-get install python3 binutils")
+  endif()
   add_custom_target(demo
-    COMMAND ${CMAKE_COMMAND} -E echo "The demo runs the programs where they are built and needs Python 3 and gprof (Debian's python3 and binutils); install them and configure again."
+    COMMAND ${CMAKE_COMMAND} -E echo "${demo_needs}"
     COMMAND ${CMAKE_COMMAND} -E false
     VERBATIM)
 endif()

@@ -45,8 +45,10 @@ if(PROFILING AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND CMAKE_SYSTEM_NAME ST
     target_link_options(profiling INTERFACE -static)
     set(static_link -static)
   else()
-    message(STATUS "No static link with glibc's profiling runtime here (Debian's libc6-dev has it): "
-                   "the counting hook's time will be missing from the profiles")
+    say("No static link with glibc's profiling runtime here (Debian's libc6-dev has it): \
+the counting hook's time will be missing from the profiles"
+        "Statické sestavení s profilovacím během glibc tu není (má ho balíček libc6-dev): \
+v profilech bude chybět čas počitadla volání")
   endif()
 endif()
 

@@ -488,43 +488,20 @@ def check_page(page: Path, screenshot: Path, chromium: str, axe: Path | None = N
     return failures
 
 
-# Where axe-core may be: a folder given to npm install --prefix, a node_modules
-# folder, the axe-core folder or axe.min.js itself.
-def axe_script(given: Path) -> Path | None:
-    for candidate in (given, given / "axe.min.js", given / "axe-core" / "axe.min.js",
-                      given / "node_modules" / "axe-core" / "axe.min.js"):
-        if candidate.is_file():
-            return candidate
-    return None
-
-
+# axe-core's one file, axe.min.js, as the build's configure fetches it into each
+# build folder (cmake/axe-core.cmake).
 def axe_folders() -> list[Path]:
-    """Where axe-core is looked for without --axe: the project's own folders
-    (build/npm, as the install hint below says, and node_modules), then npm's
-    global folder (npm root -g, asked with its cache and logs in a temporary
-    folder, so that the home folder stays as it is)."""
+    """Where axe.min.js is looked for without --axe or $AXE_CORE: the project's build folders."""
     project = Path(__file__).resolve().parent.parent
-    folders = [project / "build" / "npm", project / "node_modules"]
-    npm = shutil.which("npm")
-    if npm:
-        with tempfile.TemporaryDirectory() as cache:
-            try:
-                root = subprocess.run([npm, "root", "-g"], capture_output=True, text=True, timeout=30,
-                                      env=dict(os.environ, npm_config_cache=cache, npm_config_logs_max="0",
-                                               npm_config_update_notifier="false"))
-                if root.returncode == 0 and root.stdout.strip():
-                    folders.append(Path(root.stdout.strip()))
-            except (OSError, subprocess.TimeoutExpired):
-                pass
-    folders += [Path("/usr/local/lib/node_modules"), Path("/usr/lib/node_modules")]
-    return folders
+    return sorted(project.glob("build*/axe-core-*/package"))
 
 
 def find_axe(given: Path | None) -> Path | None:
-    for folder in [given] if given else axe_folders():
-        found = axe_script(folder)
-        if found:
-            return found
+    """axe.min.js: the file given, or the one in the folder given; else the first that a build fetched."""
+    for place in [given] if given else axe_folders():
+        for candidate in (place, place / "axe.min.js"):
+            if candidate.is_file():
+                return candidate
     return None
 
 
@@ -536,9 +513,8 @@ def main():
     parser.add_argument("--lecture", action="store_true",
                         help="also the projector, zoom, accessibility, colour and print checks")
     parser.add_argument("--axe", type=Path,
-                        help="axe-core for --lecture: axe.min.js, its folder, a node_modules folder or an "
-                             "npm --prefix folder (default: $AXE_CORE, else build/npm and node_modules in the "
-                             "project, then npm's global folder)")
+                        help="axe-core for --lecture: axe.min.js or its folder (default: $AXE_CORE, else the file "
+                             "that the configure fetched into a build folder)")
     args = parser.parse_args()
     if not shutil.which(args.chromium):
         print("The browser test needs Chromium: sudo apt-get install chromium")
@@ -549,13 +525,10 @@ def main():
             args.axe = Path(os.environ["AXE_CORE"])
         axe = find_axe(args.axe)
         if not axe:
-            folder = Path(__file__).resolve().parent.parent / "build" / "npm"
             print(("axe-core is not in " + str(args.axe) if args.axe else
-                   "axe-core is in none of " + ", ".join(map(str, axe_folders())))
-                  + ".\nThe lecture check needs it, from the npm registry (Debian's npm: sudo apt-get install npm):\n"
-                  f"  npm install --prefix {folder} --cache {folder}/cache --no-audit --no-fund axe-core\n"
-                  f"then run this again (or give --axe {folder}); or, for every user:\n"
-                  "  sudo npm install -g axe-core")
+                   "axe-core is in no build folder")
+                  + ".\nThe lecture check needs axe.min.js of axe-core, which the build's configure fetches into "
+                    "the build folder (cmake --preset default); then run this again, or give --axe axe.min.js.")
             return 77
     try:
         failures = check_page(args.page, args.screenshot, args.chromium, axe)

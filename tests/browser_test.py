@@ -2,12 +2,14 @@
 (fixtures/pages/good.html) and rejects one made to fail each check
 (fixtures/pages/bad.html), and a browser that dies shows its last words.
 
-The pages need Chromium and axe-core (browser.py --help says where axe-core is
-looked for; AXE_CORE names it); without them those tests are skipped. The
+The pages need Chromium and axe-core (as the configure fetches it; AXE_CORE
+names it); without them those tests are skipped. The
 others stand in a small script for Chromium.
 """
 
+import base64
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -35,8 +37,7 @@ def fails(output: str) -> list[str]:
 
 
 @unittest.skipUnless(CHROMIUM, "needs Chromium: sudo apt-get install chromium")
-@unittest.skipUnless(AXE, "needs axe-core: npm install --prefix build/npm --cache build/npm/cache axe-core "
-                          "(in the project's folder), or AXE_CORE=its folder")
+@unittest.skipUnless(AXE, "needs axe-core: configure the build, which fetches it, or AXE_CORE=axe.min.js")
 class Lecture(unittest.TestCase):
     def test_good_page_passes(self):
         result = run(PAGES / "good.html", "--lecture", "--axe", str(AXE))
@@ -106,13 +107,21 @@ class Failures(unittest.TestCase):
         self.assertIn("browser line 11", lines)
         self.assertNotIn("browser line 10", lines)
 
-    def test_lecture_without_axe_is_skipped_with_how_to_install(self):
+    def test_lecture_without_axe_is_skipped_with_where_it_comes_from(self):
         with tempfile.TemporaryDirectory() as empty:
             result = run(PAGES / "good.html", "--chromium", str(self.chromium), "--lecture", "--axe", empty)
         self.assertEqual(result.returncode, 77, result.stdout + result.stderr)
         self.assertIn(f"axe-core is not in {empty}", result.stdout)
-        self.assertRegex(result.stdout, r"npm install --prefix \S+ --cache \S+ --no-audit --no-fund axe-core")
-        self.assertIn("sudo npm install -g axe-core", result.stdout)
+        self.assertIn("which the build's configure fetches into the build folder", result.stdout)
+
+
+class PinnedAxe(unittest.TestCase):
+    def test_the_hash_checked_is_the_registry_s_integrity_value(self):
+        """The configure checks the tarball's SHA-512 in hex; the registry publishes it as base64."""
+        text = (HERE.parent / "cmake" / "axe-core.cmake").read_text()
+        integrity = re.search(r'set\(axe_core_integrity\s+"sha512-([^"]+)"\)', text)[1]
+        sha512 = re.search(r'set\(axe_core_sha512\s+"([0-9a-f]+)"\)', text)[1]
+        self.assertEqual(base64.b64decode(integrity).hex(), sha512)
 
 
 if __name__ == "__main__":
