@@ -73,6 +73,12 @@ class Catalogue(unittest.TestCase):
                 self.assertTrue(czech.get(message), "no Czech for this message in po/cs.po")
                 self.assertEqual(sorted(PLACEHOLDER.findall(czech[message])), sorted(PLACEHOLDER.findall(message)))
 
+    @unittest.skipUnless(shutil.which("msgfmt"), "gettext's msgfmt is not installed")
+    def test_the_build_compiles_the_catalogue_without_a_word(self):
+        compiled = subprocess.run(["msgfmt", "--check", "-o", "/dev/null", str(ROOT / "po" / "cs.po")],
+                                  capture_output=True, text=True)
+        self.assertEqual((compiled.returncode, compiled.stderr), (0, ""))
+
 
 @unittest.skipUnless(shutil.which("msgfmt"), "gettext's msgfmt is not installed")
 class CzechPage(unittest.TestCase):

@@ -774,8 +774,8 @@ class Main(unittest.TestCase):
         reader.write_text(f"#!/bin/sh\ncase \"$3\" in *sortshow.o) cat '{FIXTURES}/sortshow.gcov.txt';; "
                           f"*) cat '{FIXTURES}/seqshow.gcov.txt';; esac\n")
         reader.chmod(0o755)
-        stderr = io.StringIO()
-        with contextlib.redirect_stdout(io.StringIO()), contextlib.redirect_stderr(stderr), \
+        stderr, self.stdout = io.StringIO(), io.StringIO()
+        with contextlib.redirect_stdout(self.stdout), contextlib.redirect_stderr(stderr), \
                 mock.patch.object(render_graph, "dot_available", return_value=dot):
             status = report.main(["--out", str(out), "--gprof", str(gprof), "--ordinary",
                                   str(bin / "sortshow_ordinary"), str(bin / "seqshow_ordinary"), "--lang", "en",
@@ -789,6 +789,14 @@ class Main(unittest.TestCase):
         for name in ["summary.md", "summary.svg", "index.html", "sortshow.gprof.txt", "seqshow.gprof.txt"]:
             self.assertTrue((out / name).is_file(), name)
         self.assertIn("MISMATCH", (out / "index.html").read_text())
+
+    def test_the_terminal_gets_the_lessons_and_last_the_page(self):
+        status, out, _ = self.run_report("seqshow")
+        lines = self.stdout.getvalue().splitlines()
+        self.assertEqual(status, 0)
+        self.assertEqual(lines[-1], f"The page to open or project: {(out / 'index.html').resolve()}")
+        self.assertIn("Exponential against linear:", lines)
+        self.assertFalse([line for line in lines if line.startswith("|")], "the tables belong in summary.md")
 
     def test_without_dot_one_line_names_the_package_and_the_page_is_written(self):
         status, out, stderr = self.run_report("seqshow", dot=False)

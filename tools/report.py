@@ -83,11 +83,11 @@ def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -
     wall and CPU time, and gprof's report of the profile."""
     folder.mkdir(parents=True, exist_ok=True)
     (folder / "gmon.out").unlink(missing_ok=True)
-    print(f"== Starting {program.name} in {folder}", flush=True)
+    print(_("== Starting {program} in {folder}").format(program=program.name, folder=folder), flush=True)
     transcript, wall, cpu, machine = execute(program, folder, echo)
     profile = folder / "gmon.out"
     if not profile.is_file():
-        raise SystemExit(f"{program.name} left no gmon.out in {folder}")
+        raise SystemExit(_("{program} left no gmon.out in {folder}").format(program=program.name, folder=folder))
     mended, arcs = gmonfile.mend(profile.read_bytes())
     note = ""
     if arcs:
@@ -128,7 +128,8 @@ def where(objdump: str | None, program: Path) -> tuple[addresses.LineTable | Non
     try:
         return addresses.read(objdump, str(program.resolve()))
     except subprocess.CalledProcessError:
-        print(f"{objdump} could not read {program.name}'s line table", file=sys.stderr)
+        print(_("{objdump} could not read {program}'s line table").format(objdump=objdump, program=program.name),
+              file=sys.stderr)
         return None, {}
 
 
@@ -138,7 +139,7 @@ def count(program: Path, counts: Path, folder: Path, reader: list[str], say: boo
     folder.mkdir(parents=True, exist_ok=True)
     counts.with_suffix(".gcda").unlink(missing_ok=True)  # the counts of an earlier run would add up
     if say:
-        print(f"== Counting with {program.name} in {folder}", flush=True)
+        print(_("== Counting with {program} in {folder}").format(program=program.name, folder=folder), flush=True)
     subprocess.run([str(program.resolve())], cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                    check=True)
     return subprocess.run(reader + ["-t", "-a", str(counts.resolve())], cwd=folder, check=True, capture_output=True,
@@ -199,42 +200,42 @@ def main(argv=None):
     runs = [run(path, out / name, args.gprof, name) for name, path in (("sortshow", args.sortshow),
                                                                        ("seqshow", args.seqshow))]
     if args.unhooked:
-        print("\n== The same programs without the counting hook, for what it costs", flush=True)
+        print("\n" + _("== The same programs without the counting hook, for what it costs"), flush=True)
         for r, program in zip(runs, args.unhooked):
             r.unhooked_cpu_seconds = cpu_time(program, out / "unhooked" / r.program)
     for r, program in zip(runs, (args.sortshow, args.seqshow)):
         r.line_table, r.next_functions = where(args.objdump, program)
     if args.timed:
-        print("\n== The programs' functions timed without the profiler", flush=True)
+        print("\n" + _("== The programs' functions timed without the profiler"), flush=True)
         timings = timed(args.timed, out / "timed")
         for r in runs:
             r.timed = {name: value for name, value in timings.items()
                        if name in {e.name for e in theory.EXPECTED[r.program]()}}
     ordinary = {}
     if args.ordinary:
-        print("\n== The same sources built the ordinary way (-O2 -pg), for comparison", flush=True)
+        print("\n" + _("== The same sources built the ordinary way (-O2 -pg), for comparison"), flush=True)
         for name, path in zip(("sortshow", "seqshow"), args.ordinary):
             ordinary_run = run(path, out / "ordinary" / name, args.gprof, name, echo=False)
             ordinary_run.next_functions = where(args.objdump, path)[1]
             ordinary[name] = summary.summarise(ordinary_run, judge=False)
             (out / f"{name}-ordinary.gprof.txt").write_text(ordinary[name].run.report)
     if simulated or counting:
-        print("\n== Waiting for the branch simulator and the counting build", flush=True)
+        print("\n" + _("== Waiting for the branch simulator and the counting build"), flush=True)
     for r in runs:
         if r.program in counting:
             r.counts = counting[r.program].result()
     if args.counting and not counter_found:
-        print(f"\nThe work inside the methods needs the line counts' reader: sudo apt-get install "
-              f"{args.line_counter_package}", file=sys.stderr)
+        print("\n" + _("The work inside the methods needs the line counts' reader: {install}").format(
+            install=f"sudo apt-get install {args.line_counter_package}"), file=sys.stderr)
     if simulated:
         try:
             runs[0].simulated = simulated.result()
         except (subprocess.CalledProcessError, ValueError) as failure:
-            print(f"\nThe branch simulator failed ({failure}): the page has no mispredicted branches",
-                  file=sys.stderr)
+            print("\n" + _("The branch simulator failed ({failure}): the page has no mispredicted branches").format(
+                failure=failure), file=sys.stderr)
     else:
-        print(f"\nThe mispredicted branches need valgrind's branch simulator: sudo apt-get install "
-              f"{args.valgrind_package}", file=sys.stderr)
+        print("\n" + _("The mispredicted branches need valgrind's branch simulator: {install}").format(
+            install=f"sudo apt-get install {args.valgrind_package}"), file=sys.stderr)
     if counters:
         runs[0].counter_mispredicted, runs[0].counters_tried = counters.result(), True
     lane.shutdown()
@@ -246,19 +247,31 @@ def main(argv=None):
         graphs = {s.program: render_graph.graph_svg(s) for s in summaries}
     else:
         graphs = {}
-        print("\nThe page's call graph pictures need Graphviz: sudo apt-get install graphviz", file=sys.stderr)
+        print("\n" + _("The page's call graph pictures need Graphviz: {install}").format(
+            install="sudo apt-get install graphviz"), file=sys.stderr)
     text = render_markdown.markdown(summaries)
     (out / "summary.md").write_text(text, encoding="utf-8")
     (out / "summary.svg").write_text(render_chart.summary_svg(*summaries), encoding="utf-8")
     (out / "index.html").write_text(render_page.page(summaries, ordinary, graphs, args.build), encoding="utf-8")
-    print(f"\n{text}\nWritten: {out / 'summary.md'}, {out / 'summary.svg'}, "
-          f"{out / 'sortshow.gprof.txt'}, {out / 'seqshow.gprof.txt'}")
-    print(f"\nThe page to open or project: {(out / 'index.html').resolve()}")
+    print(lesson(summaries))
+    print("\n" + _("Written: {files}").format(files=", ".join(str(out / name) for name in (
+        "summary.md", "summary.svg", "sortshow.gprof.txt", "seqshow.gprof.txt"))))
     if any(s.mismatches for s in summaries):
-        print("\nMISMATCH: the profile disagrees with the theory; the demonstration would be lying.",
+        print("\n" + _("MISMATCH: the profile disagrees with the theory; the demonstration would be lying."),
               file=sys.stderr)
-        return 1
-    return 0
+    # the page's path the very last line, where a teacher's eye goes
+    print("\n" + _("The page to open or project: {page}").format(page=(out / "index.html").resolve()), flush=True)
+    return 1 if any(s.mismatches for s in summaries) else 0
+
+
+def lesson(summaries: list[summary.Summary]) -> str:
+    """The demonstration's lessons for the terminal, a title and its sentences each; the full tables are in
+    summary.md."""
+    found = {s.program: s for s in summaries}
+    lines = []
+    for title, sentences in summary.takeaway(found.get("sortshow"), found.get("seqshow")):
+        lines += ["", f"{title}:"] + [f"  {sentence}" for sentence in sentences]
+    return "\n".join(lines)
 
 
 if __name__ == "__main__":
