@@ -33,8 +33,12 @@ else()
   add_custom_target(catalogues)
 endif()
 string(REPLACE "GNU" "GCC" compiler_name "${CMAKE_CXX_COMPILER_ID}")
+# A run of a program past this many seconds is stopped, and the demo with it: a
+# method changed into an endless loop ends there (the textbook's take a second
+# or two).
+set(DEMO_TIME_LIMIT 60 CACHE STRING "Seconds that one run of a program may take in the demo")
 set(report_command ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/report.py --gprof ${GPROF}
-    --locale-dir ${CMAKE_BINARY_DIR}/locale
+    --locale-dir ${CMAKE_BINARY_DIR}/locale --time-limit ${DEMO_TIME_LIMIT}
     "--build=${compiler_name} ${CMAKE_CXX_COMPILER_VERSION}, ${CMAKE_SYSTEM_PROCESSOR} ${CMAKE_SYSTEM_NAME}")
 
 # Each program's builds, in the programs' order: the targets that the demo

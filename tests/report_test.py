@@ -744,17 +744,33 @@ class Renderings(unittest.TestCase):
         self.assertIn("no sample (&lt; 0.03 s)", render_graph.graph_svg(summarise("sortshow-static", cpu=0.81)))
 
 
+class WrongResult(unittest.TestCase):
+    def test_a_wrong_fibonacci_number_is_a_wrong_result(self):
+        heading = "Rekurzivni vypocet fibonaciho cisla 40. clenu posloupnosti"
+        for printed, said in [("102334155", []), ("102334156", [
+                "seqshow printed 102334156 for F(40), which is 102 334 155: a wrong result"])]:
+            with self.subTest(printed=printed):
+                run = summary.Run("seqshow", f"{heading}\n{printed}\n{heading}\n102334155\n", 1.0, 1.0,
+                                  fixture("seqshow"))
+                self.assertEqual(summary.wrong_results(run), said)
+                self.assertEqual([m for m in summary.summarise(run).mismatches if "wrong" in m], said)
+
+
 class Main(unittest.TestCase):
-    def run_report(self, seqshow_fixture, dot=True, extra=(), simulator=True):
-        """The report with stand-ins for the programs, for gprof, which replays fixtures, and for valgrind's branch
-        simulator, which writes the counts of a real run of GCC's build."""
+    def run_report(self, seqshow_fixture, dot=True, extra=(), simulator=True, programs=None, previous=None):
+        """The report with stand-ins for the programs (or, by name, the shell scripts given), for gprof, which
+        replays fixtures, and for valgrind's branch simulator, which writes the counts of a real run of GCC's
+        build; previous: files of an earlier run, by name, already in the output folder."""
         scratch = tempfile.TemporaryDirectory()
         self.addCleanup(scratch.cleanup)
         out = Path(scratch.name)
+        for name, text in (previous or {}).items():
+            (out / name).write_text(text)
         bin = out / "bin"
         bin.mkdir()
         for name in ("sortshow", "seqshow", "sortshow_ordinary", "seqshow_ordinary"):
-            (bin / name).write_text(f"#!/bin/sh\nprintf 'transcript\\n'\ncp '{FIXTURES}/seqshow.gmon.out' gmon.out\n")
+            script = (programs or {}).get(name, f"printf 'transcript\\n'\ncp '{FIXTURES}/seqshow.gmon.out' gmon.out")
+            (bin / name).write_text(f"#!/bin/sh\n{script}\n")
             (bin / name).chmod(0o755)
         gprof = bin / "gprof"
         # gprof PROGRAM gmon.out with -b alone, or with the hook's symbols named
@@ -797,6 +813,23 @@ class Main(unittest.TestCase):
         self.assertEqual(lines[-1], f"The page to open or project: {(out / 'index.html').resolve()}")
         self.assertIn("Exponential against linear:", lines)
         self.assertFalse([line for line in lines if line.startswith("|")], "the tables belong in summary.md")
+
+    def test_a_program_that_does_not_end_well_stops_the_demo_and_keeps_the_previous_run(self):
+        previous = {"index.html": "the previous page", "summary.md": "the previous summary"}
+        cases = [("a crash", "sortshow", "kill -SEGV $$", (), "sortshow was stopped by the signal SIGSEGV."),
+                 ("an error status", "seqshow", "printf 'half\\n'; exit 3", (), "seqshow ended with the status 3."),
+                 ("an endless loop", "seqshow", "sleep 30", ("--time-limit", "1"),
+                  "seqshow ran longer than 1 s and was stopped (a longer limit: cmake --preset demo "
+                  "-DDEMO_TIME_LIMIT=SECONDS).")]
+        for case, name, script, extra, said in cases:
+            with self.subTest(case=case):
+                status, out, stderr = self.run_report("seqshow", extra=extra, programs={name: script},
+                                                      previous=previous)
+                self.assertEqual(status, 1)
+                self.assertIn(said + " The demo stops here, with no profile of this run to show: the page and the "
+                              "results of the previous run stay as they were.", stderr)
+                self.assertEqual({file: (out / file).read_text() for file in previous}, previous)
+                self.assertFalse((out / "summary.svg").exists())
 
     def test_without_dot_one_line_names_the_package_and_the_page_is_written(self):
         status, out, stderr = self.run_report("seqshow", dot=False)

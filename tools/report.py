@@ -17,14 +17,17 @@ theory is reported and makes the exit status 1.
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
+import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 import addresses
 import branches
+import formats
 import gmonfile
 import gprofread
 import i18n
@@ -35,6 +38,32 @@ import render_page
 import summary
 import theory
 from i18n import _
+
+
+# The longest that one run of a program may take before the demo stops it: many times what the textbook's
+# methods take (a second or two, profiled), so that only a method that runs away reaches it (--time-limit).
+TIME_LIMIT = 60.0
+
+
+class Stopped(Exception):
+    """A program that did not end as it should (a crash, an error status, a run past the time limit): the demo
+    stops there, and what it wrote before stays as it was."""
+
+
+def stopped(program: Path, error: Exception) -> Stopped:
+    """What happened to a program, in a sentence that names it."""
+    if isinstance(error, subprocess.TimeoutExpired):
+        return Stopped(_("{program} ran longer than {limit} s and was stopped (a longer limit: "
+                         "cmake --preset demo -DDEMO_TIME_LIMIT=SECONDS).").format(
+            program=program.name, limit=formats.plain(error.timeout)))
+    status = error.returncode if isinstance(error, subprocess.CalledProcessError) else None
+    if status is not None and status < 0:
+        try:
+            name = signal.Signals(-status).name
+        except ValueError:
+            name = str(-status)
+        return Stopped(_("{program} was stopped by the signal {signal}.").format(program=program.name, signal=name))
+    return Stopped(_("{program} ended with the status {status}.").format(program=program.name, status=status))
 
 
 def _processor_time() -> tuple[float, float] | None:
@@ -56,20 +85,45 @@ def execute(program: Path, folder: Path, echo: bool = False) -> tuple[bytes, flo
     of the machine did meanwhile."""
     machine, start = _processor_time(), time.monotonic()
     transcript, cpu = b"", None
+    # a group of its own, so that a run past the limit is stopped with whatever it started
     with subprocess.Popen([str(program.resolve())], cwd=folder, stdin=subprocess.DEVNULL,
-                          stdout=subprocess.PIPE) as child:
-        while chunk := os.read(child.stdout.fileno(), 4096):
-            transcript += chunk
-            if echo:
-                sys.stdout.write(chunk.decode(errors="replace"))
-                sys.stdout.flush()
+                          stdout=subprocess.PIPE, start_new_session=True) as child:
+        expired = threading.Event()
+
+        def stop():
+            try:
+                os.killpg(child.pid, signal.SIGKILL)
+            except ProcessLookupError:  # it has just ended
+                pass
+
+        def expire():
+            expired.set()
+            stop()
+
+        limit = threading.Timer(TIME_LIMIT, expire)
+        limit.start()
+        try:
+            while chunk := os.read(child.stdout.fileno(), 4096):
+                transcript += chunk
+                if echo:
+                    sys.stdout.write(chunk.decode(errors="replace"))
+                    sys.stdout.flush()
+        except BaseException:  # an interrupted demo leaves no run behind
+            limit.cancel()
+            stop()
+            raise
         if hasattr(os, "wait4"):  # this child's own resource usage, whatever else runs beside it
             _pid, status, usage = os.wait4(child.pid, 0)
             child.returncode = os.waitstatus_to_exitcode(status)
             cpu = usage.ru_utime + usage.ru_stime
+        else:
+            child.wait()
+        limit.cancel()
     wall = time.monotonic() - start
+    if expired.is_set():
+        raise stopped(program, subprocess.TimeoutExpired(str(program), TIME_LIMIT))
     if child.returncode != 0:
-        raise subprocess.CalledProcessError(child.returncode, str(program))
+        raise stopped(program, subprocess.CalledProcessError(child.returncode, str(program)))
     after = _processor_time()
     if machine and after and cpu is not None:
         machine = summary.Machine(os.cpu_count() or 1, max(0.0, after[0] - machine[0] - cpu), after[1] - machine[1])
@@ -87,7 +141,7 @@ def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -
     transcript, wall, cpu, machine = execute(program, folder, echo)
     profile = folder / "gmon.out"
     if not profile.is_file():
-        raise SystemExit(_("{program} left no gmon.out in {folder}").format(program=program.name, folder=folder))
+        raise Stopped(_("{program} left no gmon.out in {folder}.").format(program=program.name, folder=folder))
     mended, arcs = gmonfile.mend(profile.read_bytes())
     note = ""
     if arcs:
@@ -115,8 +169,11 @@ def cpu_time(program: Path, folder: Path) -> float | None:
 def timed(driver: Path, folder: Path) -> dict[str, float]:
     """The seconds of one call of each function that the driver times without the profiler."""
     folder.mkdir(parents=True, exist_ok=True)
-    output = subprocess.run([str(driver.resolve())], cwd=folder, stdin=subprocess.DEVNULL, check=True,
-                            capture_output=True, text=True).stdout
+    try:
+        output = subprocess.run([str(driver.resolve())], cwd=folder, stdin=subprocess.DEVNULL, check=True,
+                                capture_output=True, text=True, timeout=TIME_LIMIT).stdout
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+        raise stopped(driver, error) from None
     return {name: float(value) for name, value, _repeats in (line.split() for line in output.splitlines())}
 
 
@@ -140,56 +197,48 @@ def count(program: Path, counts: Path, folder: Path, reader: list[str], say: boo
     counts.with_suffix(".gcda").unlink(missing_ok=True)  # the counts of an earlier run would add up
     if say:
         print(_("== Counting with {program} in {folder}").format(program=program.name, folder=folder), flush=True)
-    subprocess.run([str(program.resolve())], cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   check=True)
+    try:
+        subprocess.run([str(program.resolve())], cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       check=True, timeout=TIME_LIMIT)
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+        raise stopped(program, error) from None
     return subprocess.run(reader + ["-t", "-a", str(counts.resolve())], cwd=folder, check=True, capture_output=True,
                           text=True).stdout
 
 
-def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--out", required=True, type=Path, help="folder for the runs and the report")
-    parser.add_argument("--gprof", default="gprof")
-    parser.add_argument("--build", default="this project's profiling build", help="described on the page")
-    parser.add_argument("--ordinary", nargs=2, type=Path, metavar=("SORTSHOW", "SEQSHOW"),
-                        help="the same programs built the ordinary way (-O2 -pg)")
-    parser.add_argument("--counting", nargs=2, type=Path, metavar=("SORTSHOW", "SEQSHOW"),
-                        help="the same programs built to count how often each source line runs (--coverage)")
-    parser.add_argument("--counts", nargs=2, type=Path, metavar=("SORTSHOW_OBJECT", "SEQSHOW_OBJECT"),
-                        help="the counting build's object files, beside which the counts are written")
-    parser.add_argument("--line-counter", action="append", default=[],
-                        help="the reader of the counts, word by word: gcov, or llvm-cov then gcov")
-    parser.add_argument("--line-counter-package", default="gcc", help="the Debian package that has the reader")
-    parser.add_argument("--unhooked", nargs=2, type=Path, metavar=("SORTSHOW", "SEQSHOW"),
-                        help="the same programs built without the counting hook, for what the hook costs")
-    parser.add_argument("--valgrind", help="valgrind, whose branch simulator counts the mispredicted branches")
-    parser.add_argument("--valgrind-package", default="valgrind", help="the Debian package that has valgrind")
-    parser.add_argument("--perf",
-                        help="perf, to read the processor's own count of mispredicted branches where it can")
-    parser.add_argument("--objdump", help="objdump, to read the profiled programs' line tables and symbols")
-    parser.add_argument("--timed", type=Path,
-                        help="the driver that times the programs' functions without the profiler (tools/timed.cpp)")
-    parser.add_argument("--lang", choices=i18n.LANGUAGES,
-                        help="the language of the page and the summary; by default the locale's: Czech where "
-                             "LC_ALL, LC_MESSAGES or LANG is cs_*, English otherwise")
-    parser.add_argument("--locale-dir", type=Path,
-                        help="where the compiled catalogues are (LANG/LC_MESSAGES/report.mo)")
-    parser.add_argument("sortshow", type=Path)
-    parser.add_argument("seqshow", type=Path)
-    args = parser.parse_args(argv)
-    out = args.out
-    language = args.lang or i18n.wanted()
-    if not i18n.use(language, args.locale_dir):
-        print(f"No catalogue for the language {language} in {args.locale_dir}: the report is in English. "
-              "It is compiled by the build with msgfmt: sudo apt-get install gettext", file=sys.stderr)
+def measure(args, out: Path) -> tuple[list[summary.Run], dict[str, summary.Summary]]:
+    """Every run of the demo, in folders of their own under out; nothing else there is written."""
     # Beside the timed runs, on another processor: the branch simulator, the processor's counters and the
     # counting build, whose times are not measured. Each child's CPU time is its own (execute).
     lane = ThreadPoolExecutor(max_workers=1)
+    try:
+        return _measure(args, out, lane)
+    except BaseException:
+        kill_children()  # a run that was stopped leaves the lane's runs nothing to finish
+        raise
+    finally:
+        lane.shutdown(cancel_futures=True)
+
+
+def kill_children():
+    """Stops this process's children where /proc lists them: the runs of the lane beside a stopped one."""
+    for stat in Path("/proc").glob("[0-9]*/stat"):
+        try:
+            parent = int(stat.read_text().rsplit(")", 1)[1].split()[1])
+            if parent == os.getpid():
+                os.kill(int(stat.parent.name), signal.SIGKILL)
+        except (OSError, ValueError, IndexError):
+            pass
+
+
+def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Run], dict[str, summary.Summary]]:
     simulated = counters = None
     # the same code without the hook: no profiling timer, whose signal valgrind delivers late (CMakeLists.txt)
     branching = args.unhooked[0] if args.unhooked else args.sortshow
     if args.valgrind and shutil.which(args.valgrind):
-        simulated = lane.submit(branches.simulate, args.valgrind, branching, out / "branches" / "sortshow")
+        # the simulator runs a program some ten times slower than the processor does
+        simulated = lane.submit(branches.simulate, args.valgrind, branching, out / "branches" / "sortshow",
+                                20 * TIME_LIMIT)
     if args.perf:
         counters = lane.submit(branches.count, args.perf, branching, out / "counters" / "sortshow")
     counting = {}
@@ -218,7 +267,6 @@ def main(argv=None):
             ordinary_run = run(path, out / "ordinary" / name, args.gprof, name, echo=False)
             ordinary_run.next_functions = where(args.objdump, path)[1]
             ordinary[name] = summary.summarise(ordinary_run, judge=False)
-            (out / f"{name}-ordinary.gprof.txt").write_text(ordinary[name].run.report)
     if simulated or counting:
         print("\n" + _("== Waiting for the branch simulator and the counting build"), flush=True)
     for r in runs:
@@ -230,7 +278,7 @@ def main(argv=None):
     if simulated:
         try:
             runs[0].simulated = simulated.result()
-        except (subprocess.CalledProcessError, ValueError) as failure:
+        except (subprocess.CalledProcessError, subprocess.TimeoutExpired, ValueError) as failure:
             print("\n" + _("The branch simulator failed ({failure}): the page has no mispredicted branches").format(
                 failure=failure), file=sys.stderr)
     else:
@@ -238,7 +286,59 @@ def main(argv=None):
             install=f"sudo apt-get install {args.valgrind_package}"), file=sys.stderr)
     if counters:
         runs[0].counter_mispredicted, runs[0].counters_tried = counters.result(), True
-    lane.shutdown()
+    return runs, ordinary
+
+
+def main(argv=None):
+    global TIME_LIMIT
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", required=True, type=Path, help="folder for the runs and the report")
+    parser.add_argument("--gprof", default="gprof")
+    parser.add_argument("--build", default="this project's profiling build", help="described on the page")
+    parser.add_argument("--ordinary", nargs=2, type=Path, metavar=("SORTSHOW", "SEQSHOW"),
+                        help="the same programs built the ordinary way (-O2 -pg)")
+    parser.add_argument("--counting", nargs=2, type=Path, metavar=("SORTSHOW", "SEQSHOW"),
+                        help="the same programs built to count how often each source line runs (--coverage)")
+    parser.add_argument("--counts", nargs=2, type=Path, metavar=("SORTSHOW_OBJECT", "SEQSHOW_OBJECT"),
+                        help="the counting build's object files, beside which the counts are written")
+    parser.add_argument("--line-counter", action="append", default=[],
+                        help="the reader of the counts, word by word: gcov, or llvm-cov then gcov")
+    parser.add_argument("--line-counter-package", default="gcc", help="the Debian package that has the reader")
+    parser.add_argument("--unhooked", nargs=2, type=Path, metavar=("SORTSHOW", "SEQSHOW"),
+                        help="the same programs built without the counting hook, for what the hook costs")
+    parser.add_argument("--valgrind", help="valgrind, whose branch simulator counts the mispredicted branches")
+    parser.add_argument("--valgrind-package", default="valgrind", help="the Debian package that has valgrind")
+    parser.add_argument("--perf",
+                        help="perf, to read the processor's own count of mispredicted branches where it can")
+    parser.add_argument("--objdump", help="objdump, to read the profiled programs' line tables and symbols")
+    parser.add_argument("--timed", type=Path,
+                        help="the driver that times the programs' functions without the profiler (tools/timed.cpp)")
+    parser.add_argument("--lang", choices=i18n.LANGUAGES,
+                        help="the language of the page and the summary; by default the locale's: Czech where "
+                             "LC_ALL, LC_MESSAGES or LANG is cs_*, English otherwise")
+    parser.add_argument("--locale-dir", type=Path,
+                        help="where the compiled catalogues are (LANG/LC_MESSAGES/report.mo)")
+    parser.add_argument("--time-limit", type=float, default=TIME_LIMIT,
+                        help="the seconds that one run of a program may take before the demo stops it "
+                             f"(default: {TIME_LIMIT:g})")
+    parser.add_argument("sortshow", type=Path)
+    parser.add_argument("seqshow", type=Path)
+    args = parser.parse_args(argv)
+    out = args.out
+    language = args.lang or i18n.wanted()
+    if not i18n.use(language, args.locale_dir):
+        print(f"No catalogue for the language {language} in {args.locale_dir}: the report is in English. "
+              "It is compiled by the build with msgfmt: sudo apt-get install gettext", file=sys.stderr)
+    TIME_LIMIT = args.time_limit
+    try:
+        runs, ordinary = measure(args, out)
+    except Stopped as failure:
+        stops = _("The demo stops here, with no profile of this run to show: the page and the results of the "
+                  "previous run stay as they were.")
+        print(f"\n{failure} {stops}", file=sys.stderr)
+        return 1
+    for name, s in ordinary.items():
+        (out / f"{name}-ordinary.gprof.txt").write_text(s.run.report)
     summaries = [summary.summarise(r) for r in runs]
     for s in summaries:
         (out / f"{s.program}.gprof.txt").write_text(s.run.report)

@@ -2,6 +2,7 @@
 of its profile, and that profile set beside the theory. Every rendering of the
 demo (markdown, chart, call graph, page) draws on a Summary."""
 
+import re
 from dataclasses import dataclass, field
 from math import sqrt
 
@@ -388,11 +389,21 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     summary.fit = cost_model(summary)
     summary.work += mispredicted_work(summary)
     if judge:
-        summary.mismatches = mismatches(summary, graph) + [
+        summary.mismatches = mismatches(summary, graph) + wrong_results(run) + [
             _("{function}: {counted} {unit} counted, the theory {expected}").format(
                 function=w.function, counted=w.counted, unit=_(w.unit), expected=w.expected) for w in summary.work
             if not w.agrees]
     return summary
+
+
+def wrong_results(run: Run) -> list[str]:
+    """What a program printed that the theory says is wrong: each number that seqshow prints is F(vstup)."""
+    if run.program != "seqshow":
+        return []
+    k, right = seqshow.VSTUP, theory.fibonacci(seqshow.VSTUP)
+    printed = [int(line) for line in run.transcript.splitlines() if re.fullmatch(r"\s*-?\d+\s*", line)]
+    return [_("seqshow printed {printed} for F({k}), which is {right}: a wrong result").format(
+        printed=value, k=k, right=spaced(right)) for value in printed if value != right]
 
 
 def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
