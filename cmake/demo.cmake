@@ -58,6 +58,7 @@ foreach(program IN LISTS programs)
   list(APPEND unhooked_files $<TARGET_FILE:${program}_unhooked>)
   list(APPEND counting_files $<TARGET_FILE:${program}_counting>)
   list(APPEND counting_objects $<TARGET_OBJECTS:${program}_counting>)
+  list(APPEND source_files ${PROJECT_SOURCE_DIR}/${program}/main.cpp)
 endforeach()
 
 # valgrind's branch simulator counts the mispredicted branches of each method;
@@ -65,7 +66,7 @@ endforeach()
 find_program(VALGRIND valgrind)
 set(report_programs --ordinary ${ordinary_files}
     --unhooked ${unhooked_files} --timed $<TARGET_FILE:timed>
-    --objdump ${gprof_objdump} --valgrind-package valgrind)
+    --objdump ${gprof_objdump} --valgrind-package valgrind --sources ${source_files})
 if(VALGRIND)
   list(APPEND report_programs --valgrind ${VALGRIND})
 endif()

@@ -21,6 +21,11 @@ def percent(share: float) -> str:
     return f"{decimal(100 * share, 1)} %"
 
 
+def change(share: float) -> str:
+    """A relative difference with its sign: −50.0 %, +3.2 % (−50,0 % in Czech)."""
+    return ("+" if share > 0 else "−" if share < 0 else "") + percent(abs(share))
+
+
 def spaced(number: int) -> str:
     """331160281 as 331 160 281."""
     return f"{number:,}".replace(",", " ")

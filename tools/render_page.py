@@ -502,8 +502,15 @@ def lesson(summaries: list[summary.Summary]) -> str:
                                                   additions=num(str(seqshow.VSTUP - 1)))
                          + f" {cost}</p></div>")
     agree = not any(s.mismatches for s in summaries)
+    changed = [(s.program, sentence) for s in summaries for sentence in summary.changes(s)]
+    if changed:
+        parts.append('<div class="changed-code"><p>' + _("Not the textbook's code:") + "</p><ul>"
+                     + "".join(f"<li><b>{escape(program)}</b>: {prose(sentence)}</li>" for program, sentence in changed)
+                     + "</ul></div>")
     parts.append(f'<p class="verdict">{_("Every call count and every counted piece of work agrees with the theory.")}'
-                 "</p>" if agree else
+                 "</p>" if agree and not changed else
+                 f'<p class="verdict">{_("Every count of the textbook code agrees with the theory.")}</p>'
+                 if agree else
                  '<p class="verdict mismatch">' + _("MISMATCH: a profile disagrees with the theory; the "
                                                     "demonstration would be lying. See below.") + "</p>")
     parts.append("</section>")

@@ -248,6 +248,10 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
             counting[name] = lane.submit(count, program, counts, out / "counting" / name, args.line_counter, False)
     runs = [run(path, out / name, args.gprof, name) for name, path in (("sortshow", args.sortshow),
                                                                        ("seqshow", args.seqshow))]
+    sources = {name: path.read_text(errors="replace")
+               for name, path in zip(("sortshow", "seqshow"), args.sources or ())}
+    for r in runs:
+        r.source = sources.get(r.program, "")
     if args.unhooked:
         print("\n" + _("== The same programs without the counting hook, for what it costs"), flush=True)
         for r, program in zip(runs, args.unhooked):
@@ -266,6 +270,7 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
         for name, path in zip(("sortshow", "seqshow"), args.ordinary):
             ordinary_run = run(path, out / "ordinary" / name, args.gprof, name, echo=False)
             ordinary_run.next_functions = where(args.objdump, path)[1]
+            ordinary_run.source = sources.get(name, "")
             ordinary[name] = summary.summarise(ordinary_run, judge=False)
     if simulated or counting:
         print("\n" + _("== Waiting for the branch simulator and the counting build"), flush=True)
@@ -318,6 +323,9 @@ def main(argv=None):
                              "LC_ALL, LC_MESSAGES or LANG is cs_*, English otherwise")
     parser.add_argument("--locale-dir", type=Path,
                         help="where the compiled catalogues are (LANG/LC_MESSAGES/report.mo)")
+    parser.add_argument("--sources", nargs=2, type=Path, metavar=("SORTSHOW_CPP", "SEQSHOW_CPP"),
+                        help="the programs' sources as built: a function that differs from the textbook's is "
+                             "shown beside it, not held to its theory")
     parser.add_argument("--time-limit", type=float, default=TIME_LIMIT,
                         help="the seconds that one run of a program may take before the demo stops it "
                              f"(default: {TIME_LIMIT:g})")
@@ -369,6 +377,9 @@ def lesson(summaries: list[summary.Summary]) -> str:
     summary.md."""
     found = {s.program: s for s in summaries}
     lines = []
+    changed = [f"  {s.program}: {sentence}" for s in summaries for sentence in summary.changes(s)]
+    if changed:
+        lines += ["", _("Not the textbook's code:")] + changed
     for title, sentences in summary.takeaway(found.get("sortshow"), found.get("seqshow")):
         lines += ["", f"{title}:"] + [f"  {sentence}" for sentence in sentences]
     return "\n".join(lines)

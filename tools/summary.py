@@ -9,6 +9,7 @@ from math import sqrt
 import addresses
 import branches
 import counts
+import formats
 import gprofread
 import linecounts
 import model
@@ -94,6 +95,7 @@ class Run:
     counters_tried: bool = False  # whether perf was asked at all
     line_table: addresses.LineTable | None = None  # the profiled program's, where objdump read it
     next_functions: dict[str, str] = field(default_factory=dict)  # each function's neighbour in memory
+    source: str = ""  # the program's main.cpp as built; "" where not given, and the textbook's is assumed
     timed: dict[str, float] = field(default_factory=dict)  # seconds of one call, timed without the profiler
 
     @property
@@ -253,6 +255,8 @@ class Summary:
     work: list[Work] = field(default_factory=list)  # empty where the run was not counted
     heat: dict[str, list[HeatLine]] = field(default_factory=dict)  # each method's source lines
     fit: model.Fit | None = None  # the sorting methods' cost model, where the mispredictions were simulated
+    changed: set[str] = field(default_factory=set)  # functions whose code is not the textbook's
+    uncounted: dict[str, list[str]] = field(default_factory=dict)  # a changed function's counts no line gives
 
     @property
     def program(self) -> str:
@@ -363,6 +367,16 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     graph = gprofread.call_graph(run.report)
     period = gprofread.sample_period(run.report)
     expected = theory.EXPECTED[run.program]()
+    changed = programs.changed(run.program, run.source) if run.source else set()
+    for e in expected:
+        if e.name in changed:  # its theory is the textbook's code's, for the same data
+            e.theory = _("textbook: {theory}").format(theory=e.theory)
+    if run.source:  # a function that a student added and main calls, beside the textbook's
+        known = {e.name for e in expected} | {"main"}
+        for name, entry in graph.items():
+            if name not in known and entry.called and programs.defines(run.source, name):
+                expected.append(theory.Expected(name, entry.called, dict(entry.callers).get("main", 0),
+                                                _("not in the textbook version"), added=True))
     sampled = sum(entry.self_seconds for entry in flat.values())
     share = (lambda seconds: seconds / sampled) if sampled > 0 else (lambda seconds: 0.0)
     rows = []
@@ -381,7 +395,7 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     own = sum(entry.self_seconds for name, entry in flat.items() if name in names)
     others = [(name, entry.self_seconds) for name, entry in flat.items()
               if name not in names and name not in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
-    summary = Summary(run, rows, hook, period, sampled, own, others)
+    summary = Summary(run, rows, hook, period, sampled, own, others, changed=changed)
     if run.counts:
         lines = linecounts.line_counts(run.counts)
         summary.work = counted_work(summary, lines)
@@ -392,8 +406,35 @@ def summarise(run: Run, judge: bool = True) -> Summary:
         summary.mismatches = mismatches(summary, graph) + wrong_results(run) + [
             _("{function}: {counted} {unit} counted, the theory {expected}").format(
                 function=w.function, counted=w.counted, unit=_(w.unit), expected=w.expected) for w in summary.work
-            if not w.agrees]
+            if not w.agrees and w.function not in changed and "main" not in changed]
     return summary
+
+
+def changes(s: Summary) -> list[str]:
+    """What differs from the textbook's version of the program, a sentence a function, with this run's figures
+    beside the textbook's for the same data."""
+    found = []
+    if "main" in s.changed:
+        found.append(_("main is not the textbook's code: the calls and the data of every function may differ from "
+                       "the textbook's, and no count is held to the theory."))
+    for row in s.rows:
+        name = programs.method_name(row.name) if row.name in sortshow.METHOD_NAMES else row.name
+        if row.expected.added:
+            found.append(_("{function} is not in the textbook version: its calls and time are this run's "
+                           "alone.").format(function=name))
+        if row.name not in s.changed:
+            continue
+        differences = [_("{counted} {unit} against the textbook's {expected} ({difference})").format(
+            counted=spaced(w.counted), unit=_(w.unit), expected=spaced(w.expected),
+            difference=formats.change((w.counted - w.expected) / w.expected))
+            for w in s.work if w.function == row.name and w.expected and w.counted != w.expected]
+        text = _("{function} is not the textbook's code").format(function=name)
+        text += (": " + "; ".join(differences) + ".") if differences else "."
+        if s.uncounted.get(row.name):
+            text += " " + _("Its {counts} are no longer counted: the lines that count them changed.").format(
+                counts=", ".join(_(unit) for unit in s.uncounted[row.name]))
+        found.append(text)
+    return found
 
 
 def wrong_results(run: Run) -> list[str]:
@@ -409,7 +450,15 @@ def wrong_results(run: Run) -> list[str]:
 def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
     """The counted work of each function beside what the theory fixes. The own time per call of the
     recursion, whose one count is its calls; the sorting methods' costs per unit come from the model."""
-    counted = linecounts.counted_work(lines, programs.PROGRAMS[s.program].RULES)
+    counted: dict[str, dict[str, int]] = {}
+    for name, rules in programs.PROGRAMS[s.program].RULES.items():
+        for unit, rule in rules.items():
+            try:
+                counted.setdefault(name, {})[unit] = linecounts.counted_work(lines, {name: {unit: rule}})[name][unit]
+            except ValueError:
+                if name not in s.changed:
+                    raise  # the textbook's code: the rules must fit it
+                s.uncounted.setdefault(name, []).append(unit)
     expected, forms = theory.WORK[s.program](), theory.forms()
     result = []
     for name, units in counted.items():
@@ -463,8 +512,14 @@ def heat_maps(s: Summary, lines: dict[int, linecounts.Line]) -> dict[str, list[H
     was merged into another line by the optimiser, and is marked so."""
     table = s.run.line_table
     heat = {}
-    for name in programs.PROGRAMS[s.program].RULES:
-        body = linecounts.function_lines(lines, name)
+    added = [row.name for row in s.rows if row.expected.added]
+    for name in [*programs.PROGRAMS[s.program].RULES, *added]:
+        try:
+            body = linecounts.function_lines(lines, programs.plain(name))
+        except ValueError:
+            if name in s.changed or name in added:
+                continue  # gone from the source, or laid out otherwise than at the margin
+            raise
         # a line without a count of its own (a brace, whose code the counting build gives to the line that opens
         # the function) may well have run in the profiled build; only a count of 0 says that a line never ran
         never = {line.number for line in body if line.count == 0}
@@ -502,6 +557,8 @@ def mismatches(summary: Summary, graph: dict) -> list[str]:
             name=name))
     for row in summary.rows:
         e = row.expected
+        if row.name in summary.changed or "main" in summary.changed or e.added:  # no theory to hold them to
+            continue
         if not row.called:
             found.append(_("{name} has no call count in the profile").format(name=row.name))
             continue
@@ -725,12 +782,20 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
         n, work = sortshow.SIZE, theory.sortshow_work()
         bubble, half = work["bubblesort"][counts.COMPARISONS], work["selectsort"][counts.COMPARISONS]
         quick = sort.comparisons("quicksort") or work["quicksort"][counts.COMPARISONS]
-        text = [_("This {bubble} never shortens its passes: each of its n − 1 = {passes} passes compares all "
-                  "{passes} neighbouring pairs, (n − 1)² = {comparisons} comparisons for n = {n}, twice the "
-                  "n(n − 1)/2 = {half} of the usual textbook version, which leaves out the part already "
-                  "sorted.").format(bubble=programs.method_name("bubblesort"), passes=spaced(n - 1),
-                                    comparisons=spaced(bubble), n=spaced(n),
-                                    half=spaced(half)),
+        if "bubblesort" in sort.changed:  # the run's own count, not the textbook's
+            bubble = sort.comparisons("bubblesort") or bubble
+            first = _("This run's {bubble}, changed from the textbook's, made {comparisons} comparisons for n = {n}: "
+                      "the textbook's makes (n − 1)² = {textbook}, and n(n − 1)/2 = {half} is what a version that "
+                      "leaves out the part already sorted makes.").format(
+                bubble=programs.method_name("bubblesort"), comparisons=spaced(bubble), n=spaced(n),
+                textbook=spaced(work["bubblesort"][counts.COMPARISONS]), half=spaced(half))
+        else:
+            first = _("This {bubble} never shortens its passes: each of its n − 1 = {passes} passes compares all "
+                      "{passes} neighbouring pairs, (n − 1)² = {comparisons} comparisons for n = {n}, twice the "
+                      "n(n − 1)/2 = {half} of the usual textbook version, which leaves out the part already "
+                      "sorted.").format(bubble=programs.method_name("bubblesort"), passes=spaced(n - 1),
+                                        comparisons=spaced(bubble), n=spaced(n), half=spaced(half))
+        text = [first,
                 _("The comparisons of {quick_name}: {quick}, {ratio} times fewer than bubble sort's.").format(
                     quick_name=programs.method_name("quicksort"), quick=spaced(quick),
                     ratio=ratio(bubble / quick))]
@@ -741,11 +806,17 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
     if seq and seq.row("Fibonacci_rekurzivne"):
         k = seqshow.VSTUP
         calls, previous = theory.recursion(k)[counts.CALLS], theory.recursion(k - 1)[counts.CALLS]
-        text = [_("Each call of the recursion for n > 1 makes the calls for n − 1 and n − 2, so its calls grow as "
-                  "C(n) = C(n − 1) + C(n − 2) + 1 = 2·F(n + 1) − 1: about {growth} times as many with each step of "
-                  "n, {calls} for n = {n} against {previous} for n = {before}.").format(
-                    growth=decimal(calls / previous, 3), calls=spaced(calls), n=k,
-                    previous=spaced(previous), before=k - 1),
+        if seqshow.RECURSION in seq.changed:  # the run's own count, not the textbook's
+            first = _("This run's recursion, changed from the textbook's, made {calls} calls for n = {n}: the "
+                      "textbook's makes 2·F(n + 1) − 1 = {textbook}.").format(
+                calls=spaced(seq.row(seqshow.RECURSION).total_calls), n=k, textbook=spaced(calls))
+        else:
+            first = _("Each call of the recursion for n > 1 makes the calls for n − 1 and n − 2, so its calls grow "
+                      "as C(n) = C(n − 1) + C(n − 2) + 1 = 2·F(n + 1) − 1: about {growth} times as many with each "
+                      "step of n, {calls} for n = {n} against {previous} for n = {before}.").format(
+                growth=decimal(calls / previous, 3), calls=spaced(calls), n=k, previous=spaced(previous),
+                before=k - 1)
+        text = [first,
                 _("The iteration makes {additions} additions in one call.").format(
                     additions=theory.seqshow_work(k)["Fibonacci_iteraci"][counts.ADDITIONS])]
         text += timed_against(seq.run.timed, _("Timed without the profiler, the recursion took {recursion} and the "

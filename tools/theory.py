@@ -164,6 +164,7 @@ class Expected:
     unit: str = ""  # "comparison" or "call"
     sorting: bool = False  # one of the four sorting methods
     optimiser: str = ""  # what an ordinary optimising build does to its calls, and the counter to it
+    added: bool = False  # a function that the textbook's version of the program does not have
 
     @property
     def total_calls(self) -> int:

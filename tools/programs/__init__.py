@@ -38,3 +38,21 @@ def method_name(function: str) -> str:
     two are one."""
     method = _(sortshow.METHOD_NAMES[function])
     return function if method == function else _("{method} ({function})").format(method=method, function=function)
+
+
+def defines(source: str, name: str) -> bool:
+    """Whether the source defines a function of this name (or of this signature, as gprof names a function of
+    C++ linkage: insertsort(int*, int))."""
+    return any(opening(plain(name)).match(line) for line in source.splitlines())
+
+
+def plain(name: str) -> str:
+    """A function's name without the parameters that gprof shows of a C++ function."""
+    return name.split("(")[0]
+
+
+def changed(program: str, source: str) -> set[str]:
+    """The program's functions whose code in this source is not the textbook's (or is gone)."""
+    textbook = PROGRAMS[program].TEXTBOOK
+    return {name for name, expected in textbook.items()
+            if not defines(source, name) or fingerprint(definition(source, name)) != expected}

@@ -11,8 +11,9 @@ VSTUP = 40  # main's `int vstup`: the member of the sequence both ways compute
 RECURSION = "Fibonacci_rekurzivne"
 ITERATION = "Fibonacci_iteraci"
 
-# Each function as the textbook writes it, as a fingerprint of its code (programs.fingerprint).
-TEXTBOOK = {RECURSION: "d48244142abb659e", ITERATION: "01b19e3b12a39a35"}
+# Each function as the textbook writes it, as a fingerprint of its code (programs.fingerprint); main's decides
+# the argument.
+TEXTBOOK = {RECURSION: "d48244142abb659e", ITERATION: "01b19e3b12a39a35", "main": "e2add971956ba529"}
 
 # Which lines count what (as programs/sortshow.py says).
 RULES = {

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""A student's changes, end to end: a copy of the project with one change to
+the programs' code, configured, built and demonstrated as the demo preset
+does it. A changed method is a result, not a fault; a program that crashes or
+runs away stops the demo with a sentence that says so, and the previous run's
+page stays as it was.
+
+    lab.py --source DIR --cxx COMPILER --scratch DIR CASE
+"""
+
+import argparse
+import html
+import re
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+# What a copy needs to build and demonstrate; the tests stay out (BUILD_TESTING=OFF).
+TREE = ("CMakeLists.txt", "CMakePresets.json", "cmake", "sortshow", "seqshow", "tools", "po")
+
+INSERTION = """void insertsort(int* a, int n)
+{
+    for (int i = 1; i < n; i++) {
+        int x = a[i];
+        int j = i - 1;
+        while (j >= 0 && a[j] > x) {
+            a[j + 1] = a[j];
+            j--;
+        }
+        a[j + 1] = x;
+    }
+}
+
+int main()"""
+
+# Each case: the changes (file, the text as committed, the text instead), the time limit, and what must hold:
+# the exit status, and sentences in the terminal's output and in the page's text.
+CASES = {
+    "inner-loop": {
+        "changes": [("sortshow/main.cpp", "for (int j = n - 1; j > 0; j--) {", "for (int j = n - 1; j > i; j--) {"),
+                    ("sortshow/main.cpp", "int main()", INSERTION),
+                    ("sortshow/main.cpp", "    quicksort(a, 0, size - 1);\n",
+                     "    quicksort(a, 0, size - 1);\n    generujpole(a, size);\n    insertsort(a, size);\n")],
+        "status": 0,
+        "said": ["bubble sort (bubblesort) is not the textbook's code: 199 990 000 comparisons against the "
+                 "textbook's 399 960 001 (−50.0 %).",
+                 "insertsort(int*, int) is not in the textbook version: its calls and time are this run's alone."],
+        "page": ["bubble sort (bubblesort) is not the textbook's code: 199 990 000 comparisons against the "
+                 "textbook's 399 960 001 (−50.0 %).", "insertsort(int*, int), line by line"],
+    },
+    "crash": {
+        "changes": [("sortshow/main.cpp", "void selectsort(int* a, int n)\n{\n",
+                     "void selectsort(int* a, int n)\n{\n    std::raise(SIGSEGV);\n")],
+        "status": 1,
+        "said": ["sortshow was stopped by the signal SIGSEGV. The demo stops here, with no profile of this run to "
+                 "show: the page and the results of the previous run stay as they were."],
+    },
+    "endless-loop": {
+        "changes": [("seqshow/main.cpp", "int Fibonacci_iteraci(int to)\n{\n",
+                     "int Fibonacci_iteraci(int to)\n{\n"
+                     "    volatile int forever = 1;\n    while (forever) {\n    }\n")],
+        "limit": 3,
+        "status": 1,
+        "said": ["seqshow ran longer than 3 s and was stopped (a longer limit: cmake --preset demo "
+                 "-DDEMO_TIME_LIMIT=SECONDS)."],
+    },
+}
+
+PREVIOUS = "the previous run's page"
+
+
+def text_of(page: str) -> str:
+    """The page's words as a reader reads them: tags out, entities read, spaces as one."""
+    return " ".join(html.unescape(re.sub(r"<[^>]+>", "", page)).split())
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--source", type=Path, required=True)
+    parser.add_argument("--cxx", required=True)
+    parser.add_argument("--scratch", type=Path, required=True)
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    case = CASES[args.case]
+    copy = args.scratch / args.case
+    shutil.rmtree(copy, ignore_errors=True)
+    copy.mkdir(parents=True)
+    for name in TREE:
+        source = args.source / name
+        (shutil.copytree if source.is_dir() else shutil.copy)(source, copy / name)
+    for file, old, new in case["changes"]:
+        text = (copy / file).read_text()
+        if text.count(old) != 1:
+            print(f"FAIL: {file} has {text.count(old)} times, not once: {old!r}")
+            return 1
+        (copy / file).write_text(text.replace(old, new))
+    build = copy / "build"
+    subprocess.run(["cmake", "-S", str(copy), "-B", str(build), f"-DCMAKE_CXX_COMPILER={args.cxx}",
+                    "-DBUILD_TESTING=OFF", "-DQUIET_BUILD=ON", f"-DDEMO_TIME_LIMIT={case.get('limit', 60)}"],
+                   check=True)
+    (build / "profile").mkdir()
+    (build / "profile" / "index.html").write_text(PREVIOUS)
+    demo = subprocess.run(["cmake", "--build", str(build), "--target", "demo"], stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True)
+    print(demo.stdout)
+    failures = []
+    if (demo.returncode == 0) != (case["status"] == 0):
+        failures.append(f"the demo ended with {demo.returncode}, not {case['status']}")
+    said = " ".join(demo.stdout.split())
+    failures += [f"not said: {sentence}" for sentence in case["said"] if sentence not in said]
+    page = (build / "profile" / "index.html").read_text()
+    if case["status"]:
+        if page != PREVIOUS:
+            failures.append("the previous run's page was not kept")
+    else:
+        failures += [f"not on the page: {sentence}" for sentence in case["page"] if sentence not in text_of(page)]
+    for failure in failures:
+        print(f"FAIL: {failure}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
