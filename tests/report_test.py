@@ -702,12 +702,35 @@ class Renderings(unittest.TestCase):
         self.assertIn("theory: 2·F(41) − 1 =</TD></TR><TR><TD>331 160 281 calls", source)
         self.assertIn("no sample (&lt; 0.03 s)", render_graph.dot_source(self.sort))
 
+    def test_the_class_predicts_then_looks_at_this_run_s_figures(self):
+        page = render_page.page([self.sort, self.seq], self.ordinary, {}, "GCC 12.2.0")
+        section = page.split('<section id="try-it"')[1].split("</section>")[0]
+        asked = [(html.unescape(re.sub("<[^>]+>", "", question)), html.unescape(re.sub("<[^>]+>", "", answer)))
+                 for question, answer in re.findall(r"<details><summary>(.*?)</summary><p>(.*?)</p></details>",
+                                                    section)]
+        slowest = max((self.sort.row(name) for name in sortshow.SORTING_METHODS), key=lambda row: row.self_seconds)
+        bubble = self.sort.row("bubblesort").self_seconds
+        self.assertEqual([question for question, _answer in asked], [
+            "How many comparisons will bubble sort make for 20 000 numbers?",
+            "Which sorting method will take longest, and why?",
+            "What happens to bubble sort's time when n doubles?",
+            "How many calls will the recursion make for F(40)?"])
+        for (question, answer), figures in zip(asked, [
+                ["399 960 001", "This run counted 399 960 001."],
+                [slowest.name, f"{slowest.self_seconds:.2f} s"],
+                [f"{bubble:.2f} s", f"{4 * bubble:.2f} s"],
+                ["2·F(41) − 1 = 331 160 281", "counted 331 160 281"]]):
+            for figure in figures:
+                with self.subTest(question=question, figure=figure):
+                    self.assertIn(figure, answer)
+        self.assertEqual(section.count("<li>"), 4)  # the changes to try
+
     def test_page_is_a_lecture_the_lesson_first_then_each_program_then_the_details(self):
         page = render_page.page([self.sort, self.seq], self.ordinary, {}, "GCC 12.2.0")
         main = page.split("<main>")[1]
         sections = re.findall(r'<section id="([\w-]+)"', main)
-        self.assertEqual(sections, ["lesson", "sortshow", "seqshow", "takeaway", "measurement", "sortshow-details",
-                                    "seqshow-details"])
+        self.assertEqual(sections, ["lesson", "sortshow", "seqshow", "takeaway", "try-it", "measurement",
+                                    "sortshow-details", "seqshow-details"])
         for program in ("sortshow", "seqshow"):
             section = main.split(f'<section id="{program}"')[1].split("</section>")[0]
             # two screens, each reached by its anchor: the result and the work inside, then the call graph

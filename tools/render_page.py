@@ -18,7 +18,7 @@ import render_chart
 import render_graph
 import summary
 import theory
-from i18n import _, language
+from i18n import N_, _, language
 from palette import HEAT_FILLS, HEAT_LEVELS
 from programs import seqshow, sortshow
 
@@ -531,6 +531,75 @@ def takeaway(summaries: list[summary.Summary]) -> str:
     return "\n".join(parts)
 
 
+def exercises(summaries: list[summary.Summary]) -> list[tuple[str, str]]:
+    """Questions that ask the class to predict before it looks, each with its answer and the reason, from this
+    run's figures and the theory."""
+    found = {s.program: s for s in summaries}
+    sort, seq = found.get("sortshow"), found.get("seqshow")
+    asked = []
+    if sort and sort.row("bubblesort"):
+        n, work = sortshow.SIZE, theory.sortshow_work()
+        textbook = work["bubblesort"][counts.COMPARISONS]
+        asked.append((_("How many comparisons will bubble sort make for {n} numbers?").format(n=formats.spaced(n)),
+                      _("(n − 1)² = {textbook}: n − 1 passes, each of n − 1 comparisons of neighbours. This run "
+                        "counted {counted}.").format(textbook=formats.spaced(textbook),
+                                                     counted=formats.spaced(sort.comparisons("bubblesort")))))
+        timed = [sort.row(name) for name in sortshow.SORTING_METHODS if sort.row(name)]
+        slowest = max(timed, key=lambda row: row.self_seconds)
+        guesses = sort.mispredicted(slowest.name)
+        reason = (_("it made {comparisons} comparisons, and the processor guessed wrong {guesses} times which way "
+                    "one would go").format(comparisons=formats.spaced(sort.comparisons(slowest.name)),
+                                           guesses=formats.spaced(guesses))
+                  if guesses is not None and sort.comparisons(slowest.name) is not None else
+                  _("it made the most work of the sampled methods"))
+        asked.append((_("Which sorting method will take longest, and why?"),
+                      _("{method}, {seconds}: {reason}.").format(
+                          method=programs.method_name(slowest.name), seconds=formats.seconds(slowest.self_seconds),
+                          reason=reason)))
+        asked.append((_("What happens to bubble sort's time when n doubles?"),
+                      _("It about quadruples: its comparisons grow as (n − 1)², so 2n numbers need about 4 times as "
+                        "many. Here {n} numbers took {seconds}; {twice} would take about {four}.").format(
+                          n=formats.spaced(n), seconds=formats.seconds(sort.row("bubblesort").self_seconds),
+                          twice=formats.spaced(2 * n), four=formats.seconds(4 * sort.row("bubblesort").self_seconds))))
+    if seq and seq.row(seqshow.RECURSION):
+        k = seqshow.VSTUP
+        calls = theory.recursion(k)[counts.CALLS]
+        asked.append((_("How many calls will the recursion make for F({k})?").format(k=k),
+                      _("2·F({next}) − 1 = {calls}: each call for n > 1 makes two more, so the calls grow like the "
+                        "Fibonacci numbers themselves. This run's profile counted {counted}.").format(
+                          next=k + 1, calls=formats.spaced(calls),
+                          counted=formats.spaced(seq.row(seqshow.RECURSION).total_calls))))
+    return asked
+
+
+# Changes to make in the code, and what to look for on the page after running the demo again.
+TRY = [
+    N_("In <code>bubblesort</code>, stop the inner loop where the sorted part begins: <code>j &gt; i</code> "
+       "instead of <code>j &gt; 0</code>. Look at its comparisons, its exchanges and its time."),
+    N_("In <code>bubblesort</code>, stop when a pass exchanged nothing. Look at how many comparisons that saves on "
+       "random data."),
+    N_("In <code>quicksort</code>, take the first element as the pivot: <code>int mez = a[levy];</code>. Look at "
+       "its calls and comparisons."),
+    N_("In <code>Fibonacci_rekurzivne</code>, keep the numbers already computed in a table and return them. Look at "
+       "its calls and at the call graph."),
+]
+
+
+def try_it(summaries: list[summary.Summary]) -> str:
+    """The class's turn: predict, then look; change the code, then run again."""
+    asked = exercises(summaries)
+    parts = ['<section id="try-it" aria-labelledby="try-it-title">',
+             f'<h2 id="try-it-title">{_("Your turn: predict, then look")}</h2>']
+    parts += [f"<details><summary>{prose(question)}</summary><p>{prose(answer)}</p></details>"
+              for question, answer in asked]
+    parts.append("<p>" + _("Change a method, run <code>cmake --workflow --preset demo</code> again and compare: the "
+                           "page sets the changed code's counts beside the textbook's. "
+                           "<code>git checkout -- sortshow seqshow</code> brings the textbook's code back.") + "</p>")
+    parts.append("<ul>" + "".join(f"<li>{whole(_(change))}</li>" for change in TRY) + "</ul>")
+    parts.append("</section>")
+    return "\n".join(parts)
+
+
 def measurement(summaries: list[summary.Summary]) -> str:
     """What measuring cost, in one place: the counting hook, what the profile charges it with and what it adds
     to each run."""
@@ -673,6 +742,7 @@ def page(summaries: list[summary.Summary], ordinary: dict[str, summary.Summary],
 <p>{intro}</p>
 {programs}
 {takeaway(summaries)}
+{try_it(summaries)}
 {measurement(summaries)}
 {details}
 </main>
