@@ -34,20 +34,23 @@ INSERTION = """void insertsort(int* a, int n)
 
 int main()"""
 
-# Each case: the changes (file, the text as committed, the text instead), the time limit, and what must hold:
-# the exit status, and sentences in the terminal's output and in the page's text.
+# Each case: the changes (file, the text as committed, the text instead), the time limit, whether the textbook's
+# code is demonstrated first, and what must hold: the exit status, and sentences in the terminal's output and in
+# the page's text.
 CASES = {
     "inner-loop": {
         "changes": [("sortshow/main.cpp", "for (int j = n - 1; j > 0; j--) {", "for (int j = n - 1; j > i; j--) {"),
                     ("sortshow/main.cpp", "int main()", INSERTION),
                     ("sortshow/main.cpp", "    quicksort(a, 0, size - 1);\n",
                      "    quicksort(a, 0, size - 1);\n    generujpole(a, size);\n    insertsort(a, size);\n")],
+        "textbook first": True,
         "status": 0,
         "said": ["bubble sort (bubblesort) is not the textbook's code: 199 990 000 comparisons against the "
                  "textbook's 399 960 001 (−50.0 %).",
                  "insertsort(int*, int) is not in the textbook version: its calls and time are this run's alone."],
         "page": ["bubble sort (bubblesort) is not the textbook's code: 199 990 000 comparisons against the "
-                 "textbook's 399 960 001 (−50.0 %).", "insertsort(int*, int), line by line"],
+                 "textbook's 399 960 001 (−50.0 %).", "insertsort(int*, int), line by line",
+                 "Against the previous run, whose code differed", "399 960 001 → 199 990 000"],
     },
     "crash": {
         "changes": [("sortshow/main.cpp", "void selectsort(int* a, int n)\n{\n",
@@ -89,18 +92,21 @@ def main() -> int:
     for name in TREE:
         source = args.source / name
         (shutil.copytree if source.is_dir() else shutil.copy)(source, copy / name)
+    build = copy / "build"
+    subprocess.run(["cmake", "-S", str(copy), "-B", str(build), f"-DCMAKE_CXX_COMPILER={args.cxx}",
+                    "-DBUILD_TESTING=OFF", "-DQUIET_BUILD=ON", f"-DDEMO_TIME_LIMIT={case.get('limit', 60)}"],
+                   check=True)
+    if case.get("textbook first"):
+        subprocess.run(["cmake", "--build", str(build), "--target", "demo"], check=True, stdout=subprocess.DEVNULL)
+    else:
+        (build / "profile").mkdir()
+        (build / "profile" / "index.html").write_text(PREVIOUS)
     for file, old, new in case["changes"]:
         text = (copy / file).read_text()
         if text.count(old) != 1:
             print(f"FAIL: {file} has {text.count(old)} times, not once: {old!r}")
             return 1
         (copy / file).write_text(text.replace(old, new))
-    build = copy / "build"
-    subprocess.run(["cmake", "-S", str(copy), "-B", str(build), f"-DCMAKE_CXX_COMPILER={args.cxx}",
-                    "-DBUILD_TESTING=OFF", "-DQUIET_BUILD=ON", f"-DDEMO_TIME_LIMIT={case.get('limit', 60)}"],
-                   check=True)
-    (build / "profile").mkdir()
-    (build / "profile" / "index.html").write_text(PREVIOUS)
     demo = subprocess.run(["cmake", "--build", str(build), "--target", "demo"], stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, text=True)
     print(demo.stdout)

@@ -9,6 +9,7 @@ calls."""
 import contextlib
 import html
 import io
+import json
 import re
 import tempfile
 import unittest
@@ -19,6 +20,7 @@ import addresses
 import branches
 import gmonfile
 import gprofread
+import history
 import model
 import palette
 import render_chart
@@ -627,6 +629,49 @@ class Account(unittest.TestCase):
         text = " ".join(summary.account(summary.summarise(run, judge=False)))
         self.assertIn("frame_dummy is code that runs once, at start or at exit; its 0.04 s are samples at the start "
                       "of Fibonacci_rekurzivne", text)
+
+
+class History(unittest.TestCase):
+    """Each run kept beside the next: the previous run whose code differed, the last of the textbook's code, and
+    before → after per function, a time's difference held to the sampling's uncertainty."""
+
+    def setUp(self):
+        self.book = history.record([summarise("sortshow", cpu=0.57), summarise("seqshow", cpu=2.2)])
+        self.book["programs"]["sortshow"]["functions"]["bubblesort"]["comparisons"] = 399960001  # as counted
+
+    def changed(self, seconds):
+        """The same run, its bubble sort's code changed: half the comparisons, and the time given."""
+        kept = json.loads(json.dumps(self.book))
+        kept["time"] += 60
+        sort = kept["programs"]["sortshow"]
+        sort["sources"]["bubblesort"] = "0123456789abcdef"
+        sort["functions"]["bubblesort"].update({"comparisons": 199990000, "seconds": seconds,
+                                                "samples": round(seconds / sort["period"])})
+        return kept
+
+    def test_a_change_is_compared_with_the_run_before_it_and_no_change_is_not(self):
+        self.assertEqual(history.baselines(self.book, [self.book]), [])  # the same code: nothing to compare
+        now = self.changed(0.40)
+        self.assertEqual([name for name, _then in history.baselines(now, [self.book])], ["previous"])
+        later = self.changed(0.40)
+        later["programs"]["sortshow"]["sources"]["quicksort"] = "fedcba9876543210"
+        self.assertEqual([name for name, _then in history.baselines(later, [self.book, now])],
+                         ["previous", "textbook"])
+
+    def test_before_and_after_each_figure_and_the_time_within_its_uncertainty(self):
+        book = self.book["programs"]["sortshow"]["functions"]["bubblesort"]
+        for seconds, measurable in [(book["seconds"], False), (book["seconds"] / 4, True)]:
+            with self.subTest(seconds=seconds):
+                found = {(c.function, c.figure): c for c in history.changes(self.changed(seconds), self.book)}
+                comparisons = found["bubblesort", "comparisons"]
+                self.assertEqual((comparisons.before, comparisons.after), (399960001, 199990000))
+                self.assertEqual(found["bubblesort", "seconds"].measurable, measurable)
+
+    def test_runs_are_kept_and_read_back_and_a_broken_file_is_left_out(self):
+        with tempfile.TemporaryDirectory() as folder:
+            history.keep(Path(folder), self.book)
+            (Path(folder) / "broken.json").write_text("{")
+            self.assertEqual(history.earlier(Path(folder)), [self.book])
 
 
 class Renderings(unittest.TestCase):

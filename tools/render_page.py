@@ -11,6 +11,7 @@ from html import escape
 
 import counts
 import formats
+import history
 import model
 import palette
 import programs
@@ -600,6 +601,42 @@ def try_it(summaries: list[summary.Summary]) -> str:
     return "\n".join(parts)
 
 
+# The runs that this one is compared with, as the page names them.
+BASELINES = {"previous": N_("Against the previous run, whose code differed"),
+             "textbook": N_("Against the last run of the textbook's code")}
+
+
+def figure(name: str, value: float | None) -> str:
+    if value is None:
+        return _("did not run")
+    return formats.seconds(value) if name == "seconds" else formats.spaced(round(value))
+
+
+def before_after(compared: list[tuple[str, list[history.Change]]]) -> str:
+    """This run beside earlier ones whose code differed: before → after, function by function."""
+    if not compared:
+        return ""
+    parts = ['<section id="before-after" aria-labelledby="before-after-title">',
+             f'<h2 id="before-after-title">{_("Before and after")}</h2>']
+    head = [_("function"), _("time"), _(counts.CALLS), _(counts.COMPARISONS), _(counts.EXCHANGES),
+            _(counts.MISPREDICTED)]
+    for baseline, found in compared:
+        rows = {}
+        for change in found:
+            cells = rows.setdefault((change.program, change.function), [""] * len(history.FIGURES))
+            text = (figure(change.figure, change.after) if change.before == change.after else
+                    f"{figure(change.figure, change.before)} → {figure(change.figure, change.after)}")
+            if change.figure == "seconds" and not change.measurable:
+                text += " (" + _("no measurable change") + ")"
+            cells[history.FIGURES.index(change.figure)] = whole(escape(text))
+        parts.append(f"<h3>{escape(_(BASELINES[baseline]))}</h3>")
+        parts.append(table(head, [[f"<code>{escape(function)}</code>", *cells]
+                                  for (program, function), cells in rows.items()],
+                           right={1, 2, 3, 4, 5}, label=_(BASELINES[baseline])))
+    parts.append("</section>")
+    return "\n".join(parts)
+
+
 def measurement(summaries: list[summary.Summary]) -> str:
     """What measuring cost, in one place: the counting hook, what the profile charges it with and what it adds
     to each run."""
@@ -712,7 +749,7 @@ def details_section(s: summary.Summary, ordinary: summary.Summary | None) -> str
 
 
 def page(summaries: list[summary.Summary], ordinary: dict[str, summary.Summary], graphs: dict[str, str | None],
-         build: str) -> str:
+         build: str, compared: list[tuple[str, list[history.Change]]] = ()) -> str:
     nav = []
     for s in summaries:
         nav += [f'<a href="#{s.program}">{s.program}</a>', f'<a href="#{s.program}-graph">{_("call graph")}</a>',
@@ -742,6 +779,7 @@ def page(summaries: list[summary.Summary], ordinary: dict[str, summary.Summary],
 <p>{intro}</p>
 {programs}
 {takeaway(summaries)}
+{before_after(compared)}
 {try_it(summaries)}
 {measurement(summaries)}
 {details}

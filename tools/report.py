@@ -30,6 +30,7 @@ import branches
 import formats
 import gmonfile
 import gprofread
+import history
 import i18n
 import render_chart
 import render_graph
@@ -360,7 +361,14 @@ def main(argv=None):
     text = render_markdown.markdown(summaries)
     (out / "summary.md").write_text(text, encoding="utf-8")
     (out / "summary.svg").write_text(render_chart.summary_svg(*summaries), encoding="utf-8")
-    (out / "index.html").write_text(render_page.page(summaries, ordinary, graphs, args.build), encoding="utf-8")
+    # this run beside earlier ones whose code differed; kept for later ones where the profile told the truth
+    kept, kept_in = history.record(summaries), out / "history"
+    compared = [(baseline, history.changes(kept, then))
+                for baseline, then in history.baselines(kept, history.earlier(kept_in))]
+    (out / "index.html").write_text(render_page.page(summaries, ordinary, graphs, args.build, compared),
+                                    encoding="utf-8")
+    if not any(s.mismatches for s in summaries):
+        history.keep(kept_in, kept)
     print(lesson(summaries))
     print("\n" + _("Written: {files}").format(files=", ".join(str(out / name) for name in (
         "summary.md", "summary.svg", "sortshow.gprof.txt", "seqshow.gprof.txt"))))
