@@ -33,7 +33,8 @@ import theory
 from counted import SHAKER_COMPARISONS
 from programs import sortshow
 
-FIXTURES = Path(__file__).resolve().parent / "fixtures"
+ROOT = Path(__file__).resolve().parent.parent
+FIXTURES = ROOT / "tests" / "fixtures"
 
 
 def fixture(name):
@@ -822,6 +823,10 @@ class WrongResult(unittest.TestCase):
                                   fixture("seqshow"))
                 self.assertEqual(summary.wrong_results(run), said)
                 self.assertEqual([m for m in summary.summarise(run).mismatches if "wrong" in m], said)
+                # changed code's wrong result is its own, said beside the change and no fault of the profile
+                run.source = (ROOT / "seqshow" / "main.cpp").read_text().replace("return r + F", "return r - F")
+                changed = summary.summarise(run)
+                self.assertEqual(([m for m in changed.mismatches if "wrong" in m], changed.wrong), ([], said))
 
 
 class Main(unittest.TestCase):

@@ -21,7 +21,8 @@ def markdown(summaries: list[summary.Summary]) -> str:
             calls = (_("{calls} ({total} in all)").format(calls=formats.spaced_calls(row.called),
                                                           total=formats.spaced(row.total_calls))
                      if "+" in row.called else (row.called or "0"))
-            lines.append(f"| {row.name} | {calls} | {seconds(row.self_seconds, row.samples)} "
+            name = f"{row.name} ({_('changed')})" if row.name in s.changed else row.name
+            lines.append(f"| {name} | {calls} | {seconds(row.self_seconds, row.samples)} "
                          f"| {formats.percent(row.share)} | {row.expected.theory} | {row.per_unit} |")
         hook = s.hook
         label = _("{hook}, run on each of the {calls} counted calls").format(hook=hook.label,

@@ -472,7 +472,8 @@ def lesson(summaries: list[summary.Summary]) -> str:
                 exchanges = counted.get((name, counts.EXCHANGES))
                 guesses = s.mispredicted(name)
                 predicted = s.prediction(name)
-                rows.append([f'<a href="#sortshow-{name}">{name}</a>', measured(s, row),
+                mark = f' <span class="changed">{_("changed")}</span>' if name in s.changed else ""
+                rows.append([f'<a href="#sortshow-{name}">{name}</a>{mark}', measured(s, row),
                              "" if comparisons is None else formats.spaced(comparisons),
                              "" if exchanges is None else formats.spaced(exchanges),
                              "" if guesses is None else formats.spaced(guesses),

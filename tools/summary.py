@@ -256,6 +256,7 @@ class Summary:
     heat: dict[str, list[HeatLine]] = field(default_factory=dict)  # each method's source lines
     fit: model.Fit | None = None  # the sorting methods' cost model, where the mispredictions were simulated
     changed: set[str] = field(default_factory=set)  # functions whose code is not the textbook's
+    wrong: list[str] = field(default_factory=list)  # what changed code printed wrong
     uncounted: dict[str, list[str]] = field(default_factory=dict)  # a changed function's counts no line gives
 
     @property
@@ -403,7 +404,11 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     summary.fit = cost_model(summary)
     summary.work += mispredicted_work(summary)
     if judge:
-        summary.mismatches = mismatches(summary, graph) + wrong_results(run) + [
+        # what the textbook's code prints wrong is a fault of the build; what changed code prints wrong, its own
+        wrong = wrong_results(run)
+        if changed:
+            summary.wrong = wrong
+        summary.mismatches = mismatches(summary, graph) + ([] if changed else wrong) + [
             _("{function}: {counted} {unit} counted, the theory {expected}").format(
                 function=w.function, counted=w.counted, unit=_(w.unit), expected=w.expected) for w in summary.work
             if not w.agrees and w.function not in changed and "main" not in changed]
@@ -434,7 +439,7 @@ def changes(s: Summary) -> list[str]:
             text += " " + _("Its {counts} are no longer counted: the lines that count them changed.").format(
                 counts=", ".join(_(unit) for unit in s.uncounted[row.name]))
         found.append(text)
-    return found
+    return found + s.wrong
 
 
 def wrong_results(run: Run) -> list[str]:
