@@ -4,14 +4,17 @@
 Runs sortshow and seqshow, each in a folder of its own under OUT, keeps gprof's
 report of each run (OUT/PROGRAM.gprof.txt) and its flat profile of the counting
 hook, which gprof shows only where it is named (OUT/PROGRAM.hook.txt), and sets each profile beside the
-work that the algorithms fix in advance: the summary (OUT/summary.md, also
-printed), a chart (OUT/summary.svg) and the page (OUT/index.html). Where the
+work that the algorithms fix in advance: the summary (OUT/summary.md, its
+lessons printed), a chart (OUT/summary.svg) and the page (OUT/index.html). Where the
 same sources built the ordinary way are given, they run too and the page shows
 what their profiles count; built without the counting hook, they run to show
 what the hook costs. sortshow, built without the hook, runs once more under valgrind's branch
 simulator, beside the timed runs on another processor, for the mispredicted
 branches of each method. A call count of this project's build that disagrees with the
-theory is reported and makes the exit status 1.
+theory is reported and makes the exit status 1. Code that is not the textbook's (the
+sources given) is set beside the textbook's figures instead, and beside earlier runs
+(OUT/history/). A program that crashes or runs past the time limit stops the demo with
+the exit status 1, and the previous run's results stay as they were.
 """
 
 import argparse
