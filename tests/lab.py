@@ -14,6 +14,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 # What a copy needs to build and demonstrate; the tests stay out (BUILD_TESTING=OFF).
@@ -107,10 +108,12 @@ def main() -> int:
             print(f"FAIL: {file} has {text.count(old)} times, not once: {old!r}")
             return 1
         (copy / file).write_text(text.replace(old, new))
+    left = set(Path(tempfile.gettempdir()).glob("vgdb-pipe-*"))
     demo = subprocess.run(["cmake", "--build", str(build), "--target", "demo"], stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, text=True)
+    # the runs stopped beside a stopped one leave nothing behind (valgrind's debugger pipes, say)
+    failures = [f"left behind: {path}" for path in set(Path(tempfile.gettempdir()).glob("vgdb-pipe-*")) - left]
     print(demo.stdout)
-    failures = []
     if (demo.returncode == 0) != (case["status"] == 0):
         failures.append(f"the demo ended with {demo.returncode}, not {case['status']}")
     said = " ".join(demo.stdout.split())

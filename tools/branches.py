@@ -11,7 +11,8 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 # What valgrind runs: the branch simulator alone (no cache simulation), its counts to a file of our choosing.
-SIMULATOR = ["--tool=cachegrind", "--cache-sim=no", "--branch-sim=yes"]
+# --vgdb=no: no debugger's pipes in /tmp, which a run stopped beside a crash would leave behind
+SIMULATOR = ["--tool=cachegrind", "--cache-sim=no", "--branch-sim=yes", "--vgdb=no"]
 
 
 @dataclass
