@@ -764,7 +764,7 @@ class Renderings(unittest.TestCase):
         for (question, answer), figures in zip(asked, [
                 ["399 960 001", "This run counted 399 960 001."],
                 [slowest.name, f"{slowest.self_seconds:.2f} s"],
-                [f"{bubble:.2f} s", f"{4 * bubble:.2f} s"],
+                ["399 960 001 for 20 000 numbers, 1 599 920 001 for 40 000", "4.00 times", f"{bubble:.2f} s"],
                 ["2·F(41) − 1 = 331 160 281", "counted 331 160 281"]]):
             for figure in figures:
                 with self.subTest(question=question, figure=figure):

@@ -21,12 +21,8 @@ def fingerprints(s: summary.Summary) -> dict[str, str]:
     source = s.run.source
     if not source:  # not given: the textbook's, as the summary takes it
         return dict(programs.PROGRAMS[s.program].TEXTBOOK)
-    found = {}
-    for name in [*programs.PROGRAMS[s.program].TEXTBOOK, *(row.name for row in s.rows if row.expected.added)]:
-        plain = programs.plain(name)
-        found[name] = (programs.fingerprint(programs.definition(source, plain)) if programs.defines(source, plain)
-                       else "gone")
-    return found
+    added = [row.name for row in s.rows if row.expected.added]
+    return programs.fingerprints(source, [*programs.PROGRAMS[s.program].TEXTBOOK, *added])
 
 
 def record(summaries: list[summary.Summary]) -> dict:

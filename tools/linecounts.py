@@ -108,6 +108,10 @@ def counted_work(lines: dict[int, Line], rules: dict[str, dict[str, Rule]]) -> d
     result = {}
     for name, counts in rules.items():
         body = function_lines(lines, name)
-        result[name] = {unit: sum(line_count(body, text) for text in rule.add)
-                        - sum(line_count(body, text) for text in rule.subtract) for unit, rule in counts.items()}
+        result[name] = {unit: rule_count(body, rule) for unit, rule in counts.items()}
     return result
+
+
+def rule_count(body: list[Line], rule: Rule) -> int:
+    """One count of a function's work: its rule's lines added and subtracted."""
+    return sum(line_count(body, text) for text in rule.add) - sum(line_count(body, text) for text in rule.subtract)

@@ -558,11 +558,14 @@ def exercises(summaries: list[summary.Summary]) -> list[tuple[str, str]]:
                       _("{method}, {seconds}: {reason}.").format(
                           method=programs.method_name(slowest.name), seconds=formats.seconds(slowest.self_seconds),
                           reason=reason)))
+        twice = theory.comparisons("bubblesort", 2 * n)
         asked.append((_("What happens to bubble sort's time when n doubles?"),
-                      _("It about quadruples: its comparisons grow as (n − 1)², so 2n numbers need about 4 times as "
-                        "many. Here {n} numbers took {seconds}; {twice} would take about {four}.").format(
-                          n=formats.spaced(n), seconds=formats.seconds(sort.row("bubblesort").self_seconds),
-                          twice=formats.spaced(2 * n), four=formats.seconds(4 * sort.row("bubblesort").self_seconds))))
+                      _("Its comparisons grow as (n − 1)²: {comparisons} for {n} numbers, {twice} for {doubled}, "
+                        "{ratio} times as many. Here {n} numbers took {seconds}: double n in main and run the demo "
+                        "again to see what the time does.").format(
+                          comparisons=formats.spaced(textbook), n=formats.spaced(n), twice=formats.spaced(twice),
+                          doubled=formats.spaced(2 * n), ratio=formats.decimal(twice / textbook),
+                          seconds=formats.seconds(sort.row("bubblesort").self_seconds))))
     if seq and seq.row(seqshow.RECURSION):
         k = seqshow.VSTUP
         calls = theory.recursion(k)[counts.CALLS]

@@ -457,12 +457,20 @@ def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
     recursion, whose one count is its calls; the sorting methods' costs per unit come from the model."""
     counted: dict[str, dict[str, int]] = {}
     for name, rules in programs.PROGRAMS[s.program].RULES.items():
+        # the textbook's code: the rules must fit it; changed code: what no longer fits is said to be uncounted
+        try:
+            body = linecounts.function_lines(lines, name)
+        except ValueError:
+            if name not in s.changed:
+                raise
+            s.uncounted[name] = list(rules)
+            continue
         for unit, rule in rules.items():
             try:
-                counted.setdefault(name, {})[unit] = linecounts.counted_work(lines, {name: {unit: rule}})[name][unit]
+                counted.setdefault(name, {})[unit] = linecounts.rule_count(body, rule)
             except ValueError:
                 if name not in s.changed:
-                    raise  # the textbook's code: the rules must fit it
+                    raise
                 s.uncounted.setdefault(name, []).append(unit)
     expected, forms = theory.WORK[s.program](), theory.forms()
     result = []

@@ -111,13 +111,19 @@ def recursion(k: int) -> Work:
     return {CALLS: 2 * inner + 1, ONES: fibonacci(k), ZEROS: fibonacci(k - 1), ADDITIONS: inner}
 
 
+def comparisons(method: str, size: int) -> int:
+    """The comparisons of a quadratic method that compares whatever the data: every pair once (selectsort), every
+    neighbouring pair in each of n − 1 passes (bubblesort)."""
+    return {"selectsort": size * (size - 1) // 2, "bubblesort": (size - 1) ** 2}[method]
+
+
 def sortshow_work(size: int = sortshow.SIZE) -> dict[str, Work]:
     """What each sorting method must do on its filling. Shakersort's comparisons depend on where its passes stop,
     which no formula gives, so only its exchanges are here."""
     bubble, shaker = filling_inversions(size)[1:3]
     return {
-        "selectsort": {COMPARISONS: size * (size - 1) // 2, EXCHANGES: size},  # one exchange per outer step
-        "bubblesort": {COMPARISONS: (size - 1) ** 2, EXCHANGES: bubble},
+        "selectsort": {COMPARISONS: comparisons("selectsort", size), EXCHANGES: size},  # one exchange a step
+        "bubblesort": {COMPARISONS: comparisons("bubblesort", size), EXCHANGES: bubble},
         "shakersort": {EXCHANGES: shaker},
         "quicksort": dict(_quicksort_work(size)),
     }

@@ -51,8 +51,13 @@ def plain(name: str) -> str:
     return name.split("(")[0]
 
 
+def fingerprints(source: str, names) -> dict[str, str]:
+    """The fingerprint of each function's code in this source, "gone" where the source no longer defines it."""
+    return {name: fingerprint(definition(source, plain(name))) if defines(source, name) else "gone"
+            for name in names}
+
+
 def changed(program: str, source: str) -> set[str]:
     """The program's functions whose code in this source is not the textbook's (or is gone)."""
     textbook = PROGRAMS[program].TEXTBOOK
-    return {name for name, expected in textbook.items()
-            if not defines(source, name) or fingerprint(definition(source, name)) != expected}
+    return {name for name, found in fingerprints(source, textbook).items() if found != textbook[name]}

@@ -53,8 +53,8 @@ RULES = {
 
 # What main prints, line by line, in English: the page's gloss of the Czech transcript.
 GLOSS = {
-    "Ukazka efektivnosti trideni pro 20000 prvku pole.": "Demonstration of sorting efficiency for 20000 array "
-    "elements.",
+    "Ukazka efektivnosti trideni pro 20000 prvku pole.":
+        "Demonstration of sorting efficiency for 20000 array elements.",
     "Generuji pole.": "Generating the array.",
     "Select Sort.": "(the method's name, in English)",
     "Bubble Sort.": "(the method's name, in English)",
