@@ -1,0 +1,70 @@
+// Runs the programs' own functions at another size than theirs, for the growth of their cost: sortshow's four
+// methods on n numbers, seqshow's two ways of computing F(k). The programs keep their constants (20000 numbers,
+// F(40)) and their transcripts; this driver calls the same functions in the same order as each program's main,
+// from the same source compiled the same way (with the counting hook, or counting lines), so that its profile
+// and its line counts are those of the programs' code at that size.
+//
+//     growth sortshow N    fill and sort N numbers four times, as sortshow does
+//     growth seqshow K     print F(K) by the recursion, then by the iteration
+#include "seqshow.h"
+#include "sortshow.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The largest size it takes: an array of a million numbers, F(46) (the last that fits an int).
+long argument(const char* text, long largest)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && value >= 1 && value <= largest ? value : 0;
+}
+
+int usage()
+{
+    std::fputs("usage: growth sortshow N (1 ... 1000000) | growth seqshow K (1 ... 46)\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        return usage();
+    }
+    if (std::strcmp(argv[1], "sortshow") == 0) {
+        const int size = static_cast<int>(argument(argv[2], 1000000));
+        if (size == 0) {
+            return usage();
+        }
+        // As sortshow's main: a fresh filling before each method, all four from one generator.
+        std::vector<int> a(static_cast<std::size_t>(size));
+        generujpole(a.data(), size);
+        selectsort(a.data(), size);
+        generujpole(a.data(), size);
+        bubblesort(a.data(), size);
+        generujpole(a.data(), size);
+        shakersort(a.data(), size);
+        generujpole(a.data(), size);
+        quicksort(a.data(), 0, size - 1);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "seqshow") == 0) {
+        const int k = static_cast<int>(argument(argv[2], 46));
+        if (k == 0) {
+            return usage();
+        }
+        const int r = Fibonacci_rekurzivne(k);
+        const int i = Fibonacci_iteraci(k);
+        std::printf("%i\n%i\n", r, i);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    return usage();
+}
