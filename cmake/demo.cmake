@@ -76,9 +76,16 @@ find_program(PERF perf)
 if(PERF)
   list(APPEND report_programs --perf ${PERF})
 endif()
+# The growth: the same functions at smaller sizes, profiled and counted (cmake/growth.cmake).
+list(APPEND report_programs --growth $<TARGET_FILE:growth>)
 set(counting_targets)
 if(COVERAGE_LINKS)
+  list(APPEND report_programs --growth-counting $<TARGET_FILE:growth_counting> --growth-counts)
+  foreach(program IN LISTS programs)
+    list(APPEND report_programs $<TARGET_OBJECTS:${program}_counting_code>)
+  endforeach()
   list(TRANSFORM programs APPEND _counting OUTPUT_VARIABLE counting_targets)
+  list(APPEND counting_targets growth_counting)
   list(APPEND report_programs --counting ${counting_files}
        --counts ${counting_objects}
        --line-counter-package ${line_counter_package})
@@ -90,7 +97,7 @@ list(APPEND report_programs ${profiled_files})
 if(Python3_Interpreter_FOUND AND GPROF AND NOT CMAKE_CROSSCOMPILING)
   add_custom_target(demo
     COMMAND ${report_command} --out ${CMAKE_BINARY_DIR}/profile ${report_programs}
-    DEPENDS ${programs} ${ordinary_targets} ${unhooked_targets} timed
+    DEPENDS ${programs} ${ordinary_targets} ${unhooked_targets} timed growth
             ${counting_targets} catalogues
     USES_TERMINAL
     VERBATIM)

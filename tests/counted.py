@@ -2,9 +2,11 @@
 """The counting build's real run against the theory: each program built with
 the compiler's line counting (--coverage) runs once, its line counts are read
 with the compiler's reader, and the work inside every method must equal, unit
-for unit, what the generator and the algorithms fix in advance.
+for unit, what the generator and the algorithms fix in advance. With the growth
+driver's counting build, the same at each of the growth's smaller sizes.
 
-    counted.py --line-counter gcov sortshow PROGRAM OBJECT seqshow PROGRAM OBJECT
+    counted.py --line-counter gcov [--growth DRIVER SORTSHOW_OBJECT SEQSHOW_OBJECT]
+               sortshow PROGRAM OBJECT seqshow PROGRAM OBJECT
 """
 
 import argparse
@@ -13,6 +15,7 @@ import sys
 import tempfile
 from pathlib import Path
 
+import growth
 import linecounts
 import programs
 import report
@@ -28,25 +31,36 @@ SHAKER_COMPARISONS = 131229172
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--line-counter", action="append", required=True, help="the reader, word by word")
+    parser.add_argument("--growth", nargs=3, metavar=("DRIVER", "SORTSHOW_OBJECT", "SEQSHOW_OBJECT"),
+                        help="the growth driver's counting build and its objects of each program's code")
     parser.add_argument("runs", nargs="+", help="NAME PROGRAM OBJECT, for each program")
     args = parser.parse_args()
     if not shutil.which(args.line_counter[0]):
         print(f"The reader of the line counts is missing: {args.line_counter[0]}")
         return 1
+    # (name, size, program, object, the driver's arguments): the programs, then the driver at each smaller size
+    runs = [(name, None, program, counts, ()) for name, program, counts in
+            zip(args.runs[0::3], args.runs[1::3], args.runs[2::3])]
+    if args.growth:
+        driver, *objects = args.growth
+        runs += [(name, size, driver, counts, (name, str(size)))
+                 for name, counts in zip(("sortshow", "seqshow"), objects) for size in growth.SIZES[name][:-1]]
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
-        for name, program, counts in zip(args.runs[0::3], args.runs[1::3], args.runs[2::3]):
-            text = report.count(Path(program), Path(counts), Path(scratch) / name, args.line_counter)
+        for name, size, program, counts, arguments in runs:
+            text = report.count(Path(program), Path(counts), Path(scratch) / name, args.line_counter,
+                                arguments=arguments)
             counted = linecounts.counted_work(linecounts.line_counts(text), programs.PROGRAMS[name].RULES)
-            expected = theory.WORK[name]()
-            if name == "sortshow":
+            expected = theory.WORK[name]() if size is None else theory.WORK[name](size)
+            if name == "sortshow" and size is None:
                 expected["shakersort"][COMPARISONS] = SHAKER_COMPARISONS
+            at = "" if size is None else f" at {size}"
             for function, units in expected.items():
                 for unit, value in units.items():
                     got = counted[function][unit]
-                    print(f"{function} {unit}: counted {got}, theory {value}")
+                    print(f"{function}{at} {unit}: counted {got}, theory {value}")
                     if got != value:
-                        failures.append(f"{function} {unit}: counted {got}, the theory {value}")
+                        failures.append(f"{function}{at} {unit}: counted {got}, the theory {value}")
     for failure in failures:
         print(f"FAIL: {failure}")
     return 1 if failures else 0

@@ -17,6 +17,7 @@ import pot
 import render_markdown
 import render_page
 import report_test
+from growth_test import fixture_growths
 
 ROOT = Path(__file__).resolve().parent.parent
 
@@ -100,6 +101,9 @@ class CzechPage(unittest.TestCase):
                 machine=report_test.summary.Machine(2, 0.61, 0.12), unhooked_cpu_seconds=0.41))
             ordinary = {"sortshow": report_test.summarise("sortshow-ordinary", judge=False),
                         "seqshow": report_test.summarise("seqshow-ordinary", judge=False)}
+            # and how the cost grows, from the growth's fixtures
+            sort.growth = list(fixture_growths("sortshow").values())
+            seq.growth = static.growth = list(fixture_growths("seqshow").values())
             cls.page = render_page.page([sort, static], ordinary, {}, "GCC 12.2.0")
             cls.markdown = render_markdown.markdown([sort, seq, static])
         finally:

@@ -24,8 +24,10 @@ import i18n
 import palette
 import render_chart
 import render_graph
+import render_growth
 import summary
 import textsize
+from growth_test import fixture_growths
 from programs import sortshow
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -93,6 +95,8 @@ def pictures() -> list[tuple[str, str]]:
                       render_chart.summary_svg(runs["sortshow-static"], runs["seqshow-static"]))]
             for name, s in runs.items():
                 drawn += [(f"{name}: {what}", svg) for what, svg in on_page(s)]
+            drawn += [(f"{program}: growth", render_growth.chart(list(fixture_growths(program).values())))
+                      for program in ("sortshow", "seqshow")]
         found += [(f"{language}: {what}", svg) for what, svg in drawn]
     return found
 

@@ -49,7 +49,7 @@ FORCED_COLOURS = """@media (forced-colors: active) {
 }"""
 
 
-def _text(x, y, text, size=TEXT, anchor="middle", bold=False, ink=INK):
+def svg_text(x, y, text, size=TEXT, anchor="middle", bold=False, ink=INK):
     weight = ' font-weight="bold"' if bold else ""
     return (f'<text x="{x:.1f}" y="{y:.1f}" font-size="{size}" text-anchor="{anchor}"{weight} fill="{ink}">'
             f"{escape(text)}</text>")
@@ -99,15 +99,15 @@ def _plot(x0, top, bottom, bars, slot):
                       f'height="{height:.1f}" class="bar" fill="{BAR}"/>')
         y = bottom - height - 10
         for line, size in reversed(list(zip(bar.above, bar.sizes()))):
-            labels.append(_text(middle, y, line, size))
+            labels.append(svg_text(middle, y, line, size))
             y -= PITCH + 1
         y = bottom + 28
         for line in bar.names:
-            labels.append(_text(middle, y, line, bold=True))
+            labels.append(svg_text(middle, y, line, bold=True))
             y += PITCH
         y += 2
         for line in bar.below:
-            labels.append(_text(middle, y, line, ink=MUTED))
+            labels.append(svg_text(middle, y, line, ink=MUTED))
             y += PITCH
         x, depth = x + room, max(depth, y - PITCH)
     axis = (f'<line x1="{x0}" y1="{bottom}" x2="{end:.1f}" y2="{bottom}" stroke="{INK}" '
@@ -127,9 +127,9 @@ def _heading(title, subtitle, room, limit=0.0):
     titles = wrap(title, TITLE, limit, bold=True) if limit else [title]
     widest = max(text_width(line, TITLE, True) for line in titles)
     below = wrap(subtitle, TEXT, min(max(room, widest), limit) if limit else max(room, widest))
-    out = [_text(0, 30 + TITLE_PITCH * k, line, TITLE, "start", bold=True) for k, line in enumerate(titles)]
+    out = [svg_text(0, 30 + TITLE_PITCH * k, line, TITLE, "start", bold=True) for k, line in enumerate(titles)]
     under = 62 + TITLE_PITCH * (len(titles) - 1)
-    out += [_text(0, under + PITCH * k, line, anchor="start", ink=MUTED) for k, line in enumerate(below)]
+    out += [svg_text(0, under + PITCH * k, line, anchor="start", ink=MUTED) for k, line in enumerate(below)]
     widest = max([widest] + [text_width(line, TEXT) for line in below])
     return out, widest, TITLE_PITCH * (len(titles) - 1) + PITCH * max(0, len(below) - 2)
 
@@ -228,7 +228,7 @@ def sortshow_panel(s: summary.Summary, slot: int = SUMMARY_SLOT, drop: float = 0
         height += 10
         for line in wrap(note, TEXT, max(width, 600)):
             height += PITCH
-            out.append(_text(0, height, line, anchor="start", ink=MUTED))
+            out.append(svg_text(0, height, line, anchor="start", ink=MUTED))
             width = max(width, text_width(line, TEXT))
         desc.append(note)
     return Panel(width, height + 10, out, " ".join(desc), lower)
@@ -258,7 +258,7 @@ def seqshow_time_panel(s: summary.Summary, slot: int = SUMMARY_SLOT, drop: float
     return Panel(width, height, out, " ".join([desc] + [bar.words for bar in bars]), lower)
 
 
-def _svg_open(width, height, view_box, label, desc):
+def svg_open(width, height, view_box, label, desc):
     """The picture's element with its name (aria-label and <title>), its figures in words and its style."""
     return [f'<svg xmlns="http://www.w3.org/2000/svg" class="picture" role="img" aria-label="{escape(label)}" '
             f'width="{width}" height="{height}" viewBox="{view_box}" {FONT}>',
@@ -274,7 +274,7 @@ def standalone(panel: Panel, label: str) -> str:
     """The panel as a picture of its own, on its own paper."""
     pad = PAD
     width, height = round(panel.width) + 2 * pad, round(panel.height) + 2 * pad
-    out = _svg_open(width, height, f"{-pad} {-pad} {width} {height}", label, panel.desc)
+    out = svg_open(width, height, f"{-pad} {-pad} {width} {height}", label, panel.desc)
     out.append(f'<rect class="paper" x="{-pad}" y="{-pad}" width="{width}" height="{height}" fill="{PAPER}"/>')
     return "\n".join(out + panel.elements) + "\n</svg>\n"
 
@@ -310,7 +310,7 @@ def _columns(heads: list[tuple[float, float, str]], elements: list[str]) -> floa
     """The columns' heads, each (x, width, text) broken to its column's width: where the rows start."""
     lines = [wrap(text, TEXT, width) for _x, width, text in heads]
     for (x, _width, _head), broken in zip(heads, lines):
-        elements += [_text(x, 21 + PITCH * k, line, anchor="start", ink=MUTED) for k, line in enumerate(broken)]
+        elements += [svg_text(x, 21 + PITCH * k, line, anchor="start", ink=MUTED) for k, line in enumerate(broken)]
     return 8 + PITCH * max(len(broken) for broken in lines)
 
 
@@ -326,15 +326,15 @@ def _bars(rows: list[Row], x0: float, top: float, length: float, elements: list[
             y += 6
         baseline = y + (ROW + TEXT) / 2 - 3
         if named:
-            elements.append(_text(x0 - GAP, baseline, row.name, anchor="end", bold=True))
+            elements.append(svg_text(x0 - GAP, baseline, row.name, anchor="end", bold=True))
         bar = max(row.fraction * length, 2) if row.fraction else 0
         if bar:
             elements.append(f'<rect x="{x0:.1f}" y="{y + (ROW - BAR_HEIGHT) / 2:.1f}" width="{bar:.1f}" '
                             f'height="{BAR_HEIGHT}" class="bar" fill="{MEASUREMENT if row.measurement else BAR}"/>')
-        elements.append(_text(x0 + bar + 8, baseline, row.figure, anchor="start"))
+        elements.append(svg_text(x0 + bar + 8, baseline, row.figure, anchor="start"))
         for k, line in enumerate(row.work):
-            elements.append(_text(x0 + length + _figures(rows), baseline + PITCH * k, line, anchor="start",
-                                  ink=MUTED))
+            elements.append(svg_text(x0 + length + _figures(rows), baseline + PITCH * k, line, anchor="start",
+                                     ink=MUTED))
         y += row.height()
     elements.append(f'<line x1="{x0:.1f}" y1="{top:.1f}" x2="{x0:.1f}" y2="{y:.1f}" stroke="{INK}" '
                     'stroke-width="2"/>')
@@ -382,7 +382,7 @@ def sortshow_chart(s: summary.Summary) -> str:
         bottom += 8
         for line in wrap(note, TEXT, room):
             bottom += PITCH
-            elements.append(_text(0, bottom - 6, line, anchor="start", ink=MUTED))
+            elements.append(svg_text(0, bottom - 6, line, anchor="start", ink=MUTED))
         desc.append(note)
     return standalone(Panel(room, bottom, elements, " ".join(desc)),
                       _("Self time per sorting method and of the counting hook"))
@@ -419,7 +419,7 @@ def seqshow_chart(s: summary.Summary) -> str:
         x = x0 + k / decades * length
         elements.append(f'<line x1="{x:.1f}" y1="{axis:.1f}" x2="{x:.1f}" y2="{axis + 6:.1f}" stroke="{INK}"/>')
         tick = "1" if k == 0 else "10" + str(k).translate(SUPERSCRIPT)
-        elements.append(_text(x, axis + 28, tick, anchor="start" if k == 0 else "middle", ink=MUTED))
+        elements.append(svg_text(x, axis + 28, tick, anchor="start" if k == 0 else "middle", ink=MUTED))
     desc = [_("Calls of each Fibonacci method for F({n}), as the profile counted them, on a log scale, and where "
               "the CPU time went, as the profile sampled it.").format(n=seqshow.VSTUP)]
     desc += [_("{name}: {calls}; {time}.").format(name=row.name, calls=formats.calls(row.total_calls),
@@ -451,9 +451,9 @@ def summary_svg(sort: summary.Summary, seq: summary.Summary) -> str:
     left, right = _aligned(lambda drop: sortshow_panel(sort, SUMMARY_SLOT, drop),
                            lambda drop: seqshow_time_panel(seq, SUMMARY_SLOT, drop, width - margin / 2 - x))
     y = max(70, min(110, round(height - max(left.height, right.height))))
-    out = _svg_open(width, height, f"0 0 {width} {height}", title, f"{left.desc} {right.desc}")
+    out = svg_open(width, height, f"0 0 {width} {height}", title, f"{left.desc} {right.desc}")
     out += [f'<rect class="paper" width="{width}" height="{height}" fill="{PAPER}"/>',
-            _text(width / 2, 52, title, HEADLINE, bold=True)]
+            svg_text(width / 2, 52, title, HEADLINE, bold=True)]
     for left_x, panel in ((margin, left), (x, right)):
         out.append(f'<g transform="translate({left_x},{y})">')
         out += panel.elements

@@ -1,6 +1,7 @@
 """The summary as markdown (summary.md, also printed at the end of the demo)."""
 
 import formats
+import render_growth
 import summary
 from i18n import _
 from programs import sortshow
@@ -60,6 +61,12 @@ def markdown(summaries: list[summary.Summary]) -> str:
                 lines.append(f"| {w.function} | {_(w.unit)} | {formats.spaced(w.counted)} | {expected} "
                              f"| {w.form} | {w.per_unit} |")
             lines.append("")
+        if s.growth:
+            lines += [f"### {_('{program}: how the cost grows').format(program=s.program)}", "",
+                      " ".join(render_growth.reading(s.growth)), ""]
+            for head, rows in (render_growth.steps_table(s.growth), render_growth.counts_table(s.growth)):
+                lines += ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+                lines += ["| " + " | ".join(row) + " |" for row in rows] + [""]
     found = {s.program: s for s in summaries}
     for title, sentences in summary.takeaway(found.get("sortshow"), found.get("seqshow")):
         lines += [f"## {title}", "", " ".join(sentences), ""]

@@ -11,12 +11,14 @@ from html import escape
 
 import counts
 import formats
+import growth
 import history
 import model
 import palette
 import programs
 import render_chart
 import render_graph
+import render_growth
 import summary
 import theory
 from i18n import N_, _, language
@@ -706,6 +708,44 @@ def program_section(s: summary.Summary, graph: str | None) -> str:
 </section>"""
 
 
+def growth_section(s: summary.Summary) -> str:
+    """How the cost grows: the program's functions at the smaller sizes beside the demonstrated run, drawn, their
+    growth fitted, and their counts at every size beside the theory."""
+    if not s.growth:
+        return ""
+    p, sizes = s.program, growth.SIZES[s.program]
+    if growth.POWER[p]:
+        title = _("{program}: how the cost grows with n").format(program=p)
+        intro = _("The same functions, compiled the same way, run by a driver of their own at n = {sizes}; the "
+                  "last size, {size}, is the run above. Each doubling of n multiplies a quadratic method's work "
+                  "by about {square}, and quicksort's by a little over 2: on logarithmic axes the quadratic "
+                  "methods' lines rise twice as steeply.").format(
+            sizes=", ".join(formats.spaced(n) for n in sizes[:-1]), size=formats.spaced(sizes[-1]), square=2 ** 2)
+    else:
+        phi = (1 + 5 ** 0.5) / 2
+        title = _("{program}: how the cost grows with k").format(program=p)
+        intro = _("The same functions, compiled the same way, run by a driver of their own for F({sizes}); the "
+                  "last, F({k}), is the run above. Each step of k multiplies the recursion's calls by about "
+                  "{phi} (the golden ratio), two steps by {phi2}; the iteration makes one addition more.").format(
+            sizes="), F(".join(str(k) for k in sizes[:-1]), k=sizes[-1], phi=formats.decimal(phi, 3),
+            phi2=formats.decimal(phi ** 2, 3))
+    head, rows = render_growth.steps_table(s.growth)
+    counts_head, counts_rows = render_growth.counts_table(s.growth)
+    label = _("{program}: how the cost grows").format(program=p)
+    return f"""<section id="{p}-growth" aria-labelledby="{p}-growth-title">
+<h2 id="{p}-growth-title">{escape(title)}</h2>
+<p>{prose(intro)}</p>
+<figure>{scroll(render_growth.chart(s.growth), label)}</figure>
+<p>{prose(" ".join(render_growth.reading(s.growth)))}</p>
+{table([escape(h) for h in head], [[whole(escape(c)) for c in row] for row in rows],
+       numeric=set(range(2, len(head))), label=_("{program}: the growth of each step").format(program=p))}
+<details><summary>{_("The counts and times at every size, beside the theory")}</summary>
+{table([escape(h) for h in counts_head], [[whole(escape(c)) for c in row] for row in counts_rows],
+       numeric={3, 4, 5}, label=_("{program}: every size").format(program=p))}
+</details>
+</section>"""
+
+
 def transcript(s: summary.Summary) -> str:
     """What the program printed, in Czech without diacritics, glossed line by line where the page is not Czech."""
     printed = f'<pre lang="cs">{escape(s.run.transcript)}</pre>'
@@ -758,6 +798,8 @@ def page(summaries: list[summary.Summary], ordinary: dict[str, summary.Summary],
     for s in summaries:
         nav += [f'<a href="#{s.program}">{s.program}</a>', f'<a href="#{s.program}-graph">{_("call graph")}</a>',
                 f'<a href="#{s.program}-work">{_("work")}</a>']
+    nav += [f'<a href="#{s.program}-growth">{_("growth of {program}").format(program=s.program)}</a>'
+            for s in summaries if s.growth]
     nav += [f'<a href="#takeaway">{_("takeaway")}</a>', f'<a href="#measurement">{_("measuring")}</a>',
             f'<a href="#{summaries[0].program}-details">{_("details")}</a>']
     programs = "\n".join(program_section(s, graphs.get(s.program)) for s in summaries)
@@ -782,6 +824,7 @@ def page(summaries: list[summary.Summary], ordinary: dict[str, summary.Summary],
 {lesson(summaries)}
 <p>{intro}</p>
 {programs}
+{"".join(growth_section(s) for s in summaries)}
 {takeaway(summaries)}
 {before_after(compared)}
 {try_it(summaries)}

@@ -33,6 +33,7 @@ import branches
 import formats
 import gmonfile
 import gprofread
+import growth
 import history
 import i18n
 import render_chart
@@ -82,15 +83,15 @@ def _processor_time() -> tuple[float, float] | None:
     return (user + nice + system + irq + softirq) / tick, steal / tick
 
 
-def execute(program: Path, folder: Path, echo: bool = False) -> tuple[bytes, float, float | None,
-                                                                      summary.Machine | None]:
+def execute(program: Path, folder: Path, echo: bool = False, arguments: tuple[str, ...] = ()) -> tuple[
+        bytes, float, float | None, summary.Machine | None]:
     """One run of a program in a folder, with no input: its output (shown as it arrives, with echo), its wall
     time, its own CPU time (user and system, of this child alone, where the system tells it) and what the rest
     of the machine did meanwhile."""
     machine, start = _processor_time(), time.monotonic()
     transcript, cpu = b"", None
     # a group of its own, so that a run past the limit is stopped with whatever it started
-    with subprocess.Popen([str(program.resolve())], cwd=folder, stdin=subprocess.DEVNULL,
+    with subprocess.Popen([str(program.resolve()), *arguments], cwd=folder, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, start_new_session=True) as child:
         expired = threading.Event()
 
@@ -139,13 +140,9 @@ def execute(program: Path, folder: Path, echo: bool = False) -> tuple[bytes, flo
 def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -> summary.Run:
     """One run in a fresh folder: the transcript (shown as it arrives), the
     wall and CPU time, and gprof's report of the profile."""
-    folder.mkdir(parents=True, exist_ok=True)
-    (folder / "gmon.out").unlink(missing_ok=True)
     print(_("== Starting {program} in {folder}").format(program=program.name, folder=folder), flush=True)
-    transcript, wall, cpu, machine = execute(program, folder, echo)
-    profile = folder / "gmon.out"
-    if not profile.is_file():
-        raise Stopped(_("{program} left no gmon.out in {folder}.").format(program=program.name, folder=folder))
+    transcript, wall, cpu, machine = execute(program, fresh(folder), echo)
+    profile = profiled(program, folder)
     mended, arcs = gmonfile.mend(profile.read_bytes())
     note = ""
     if arcs:
@@ -162,6 +159,40 @@ def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -
 
     return summary.Run(name, transcript.decode(errors="replace"), wall, cpu, read(["-b"]), note,
                        read(gprofread.hook_options()), read(["-b", "-l", "-p"]), machine=machine)
+
+
+def fresh(folder: Path) -> Path:
+    """A folder for a profiled run, without an earlier run's profile."""
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / "gmon.out").unlink(missing_ok=True)
+    return folder
+
+
+def profiled(program: Path, folder: Path) -> Path:
+    """The profile that a run left in its folder."""
+    profile = folder / "gmon.out"
+    if not profile.is_file():
+        raise Stopped(_("{program} left no gmon.out in {folder}.").format(program=program.name, folder=folder))
+    return profile
+
+
+def grow(args, program: str, size: int, folder: Path) -> str:
+    """The growth driver's profiled run of a program's functions at one size: gprof's report of its profile,
+    kept beside it (gprof.txt), as the demonstrated runs' are."""
+    execute(args.growth, fresh(folder), arguments=(program, str(size)))
+    profiled(args.growth, folder)
+    report = subprocess.run([args.gprof, "-b", str(args.growth.resolve()), "gmon.out"], cwd=folder, check=True,
+                            capture_output=True, text=True).stdout
+    (folder / "gprof.txt").write_text(report)
+    return report
+
+
+def grow_counted(args, program: str, size: int, folder: Path) -> str:
+    """The counting driver's run at one size: its line counts, kept beside them (counts.txt)."""
+    objects = dict(zip(("sortshow", "seqshow"), args.growth_counts))
+    counted = count(args.growth_counting, objects[program], folder, args.line_counter, False, (program, str(size)))
+    (folder / "counts.txt").write_text(counted)
+    return counted
 
 
 def cpu_time(program: Path, folder: Path) -> float | None:
@@ -194,7 +225,8 @@ def where(objdump: str | None, program: Path) -> tuple[addresses.LineTable | Non
         return None, {}
 
 
-def count(program: Path, counts: Path, folder: Path, reader: list[str], say: bool = True) -> str:
+def count(program: Path, counts: Path, folder: Path, reader: list[str], say: bool = True,
+          arguments: tuple[str, ...] = ()) -> str:
     """One run of the counting build in a fresh folder, and the line counts that it
     leaves beside its object file, as the reader prints them."""
     folder.mkdir(parents=True, exist_ok=True)
@@ -202,8 +234,8 @@ def count(program: Path, counts: Path, folder: Path, reader: list[str], say: boo
     if say:
         print(_("== Counting with {program} in {folder}").format(program=program.name, folder=folder), flush=True)
     try:
-        subprocess.run([str(program.resolve())], cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       check=True, timeout=TIME_LIMIT)
+        subprocess.run([str(program.resolve()), *arguments], cwd=folder, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, check=True, timeout=TIME_LIMIT)
     except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
         raise stopped(program, error) from None
     return subprocess.run(reader + ["-t", "-a", str(counts.resolve())], cwd=folder, check=True, capture_output=True,
@@ -250,10 +282,18 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
     if counter_found:
         for name, program, counts in zip(("sortshow", "seqshow"), args.counting, args.counts):
             counting[name] = lane.submit(count, program, counts, out / "counting" / name, args.line_counter, False)
-    runs = [run(path, out / name, args.gprof, name) for name, path in (("sortshow", args.sortshow),
-                                                                       ("seqshow", args.seqshow))]
     sources = {name: path.read_text(errors="replace")
                for name, path in zip(("sortshow", "seqshow"), args.sources or ())}
+    # the growth's other sizes: counted after the programs on the same lane (each counted run writes its counts
+    # where the last one did), profiled after the timed runs
+    sizes = [(name, size) for name in ("sortshow", "seqshow") for size in growth.driven(name, sources.get(name, ""))]
+    growth_counted = {}
+    if args.growth and counter_found and args.growth_counting:
+        growth_counted = {(name, size): lane.submit(grow_counted, args, name, size,
+                                                    out / "growth" / f"{name}-{size}" / "counted")
+                          for name, size in sizes}
+    runs = [run(path, out / name, args.gprof, name) for name, path in (("sortshow", args.sortshow),
+                                                                       ("seqshow", args.seqshow))]
     for r in runs:
         r.source = sources.get(r.program, "")
     if args.unhooked:
@@ -276,11 +316,18 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
             ordinary_run.next_functions = where(args.objdump, path)[1]
             ordinary_run.source = sources.get(name, "")
             ordinary[name] = summary.summarise(ordinary_run, judge=False)
+    growth_profiles = {}
+    if args.growth:
+        print("\n" + _("== The same functions at other sizes, for how the cost grows"), flush=True)
+        growth_profiles = {(name, size): grow(args, name, size, out / "growth" / f"{name}-{size}")
+                           for name, size in sizes}
     if simulated or counting:
         print("\n" + _("== Waiting for the branch simulator and the counting build"), flush=True)
     for r in runs:
         if r.program in counting:
             r.counts = counting[r.program].result()
+        r.growth = {size: (report, growth_counted[name, size].result() if growth_counted else "")
+                    for (name, size), report in growth_profiles.items() if name == r.program}
     if args.counting and not counter_found:
         print("\n" + _("The work inside the methods needs the line counts' reader: {install}").format(
             install=f"sudo apt-get install {args.line_counter_package}"), file=sys.stderr)
@@ -322,6 +369,12 @@ def main(argv=None):
     parser.add_argument("--objdump", help="objdump, to read the profiled programs' line tables and symbols")
     parser.add_argument("--timed", type=Path,
                         help="the driver that times the programs' functions without the profiler (tools/timed.cpp)")
+    parser.add_argument("--growth", type=Path,
+                        help="the driver that runs the programs' functions at other sizes, profiled "
+                             "(tools/growth.cpp)")
+    parser.add_argument("--growth-counting", type=Path, help="the same driver of the counting build")
+    parser.add_argument("--growth-counts", nargs=2, type=Path, metavar=("SORTSHOW_OBJECT", "SEQSHOW_OBJECT"),
+                        help="the counting driver's object files of each program's code")
     parser.add_argument("--lang", choices=i18n.LANGUAGES,
                         help="the language of the page and the summary; by default the locale's: Czech where "
                              "LC_ALL, LC_MESSAGES or LANG is cs_*, English otherwise")
@@ -352,6 +405,10 @@ def main(argv=None):
     for name, s in ordinary.items():
         (out / f"{name}-ordinary.gprof.txt").write_text(s.run.report)
     summaries = [summary.summarise(r) for r in runs]
+    for s in summaries:
+        if s.run.growth:
+            s.growth = growth.growths(s, s.run.growth)
+            s.mismatches += growth.mismatches(s.growth)
     for s in summaries:
         (out / f"{s.program}.gprof.txt").write_text(s.run.report)
         (out / f"{s.program}.hook.txt").write_text(s.run.hook_report)

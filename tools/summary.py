@@ -97,6 +97,7 @@ class Run:
     next_functions: dict[str, str] = field(default_factory=dict)  # each function's neighbour in memory
     source: str = ""  # the program's main.cpp as built; "" where not given, and the textbook's is assumed
     timed: dict[str, float] = field(default_factory=dict)  # seconds of one call, timed without the profiler
+    growth: dict[int, tuple[str, str]] = field(default_factory=dict)  # smaller sizes: gprof's report, line counts
 
     @property
     def seconds(self) -> float:
@@ -258,6 +259,7 @@ class Summary:
     changed: set[str] = field(default_factory=set)  # functions whose code is not the textbook's
     wrong: list[str] = field(default_factory=list)  # what changed code printed wrong
     uncounted: dict[str, list[str]] = field(default_factory=dict)  # a changed function's counts no line gives
+    growth: list = field(default_factory=list)  # each function's growth over the sizes (growth.Growth), where run
 
     @property
     def program(self) -> str:

@@ -1,0 +1,244 @@
+"""How the cost grows with the size: each method of the programs run at several sizes (tools/growth.cpp, the
+programs' own functions compiled as the demonstrated programs are), its exact counts at each size beside the
+theory, its time from each profile, and the growth fitted. sortshow's sizes double up to its own 20 000, so that a
+quadratic method's work and time grow about 4 times from one to the next; seqshow's argument grows by 2 up to its
+own 40, and the recursion's calls about 2.618 times (φ², φ the golden ratio) per step. The largest size of each is
+the demonstrated run itself."""
+
+from dataclasses import dataclass, field
+from math import exp, log, sqrt
+
+import gprofread
+import linecounts
+import programs
+import summary
+import theory
+from counts import ADDITIONS, CALLS, COMPARISONS, MISPREDICTED, Work
+from i18n import _
+from programs import seqshow, sortshow
+
+# sortshow's n: the demonstration's own and its halvings; seqshow's k: its own and the even steps below it.
+SIZES = {"sortshow": tuple(sortshow.SIZE >> halvings for halvings in range(4, -1, -1)),
+         "seqshow": tuple(range(seqshow.VSTUP - 10, seqshow.VSTUP + 1, 2))}
+FUNCTIONS = {"sortshow": sortshow.SORTING_METHODS, "seqshow": (seqshow.RECURSION, seqshow.ITERATION)}
+# The count that stands for each function's work on the chart and in the fit.
+MEASURE = {**{method: COMPARISONS for method in sortshow.SORTING_METHODS},
+           seqshow.RECURSION: CALLS, seqshow.ITERATION: ADDITIONS}
+# sortshow's sizes are drawn and fitted on a logarithmic axis of n, seqshow's on a linear axis of k.
+POWER = {"sortshow": True, "seqshow": False}
+# How each function's work is fitted: as a power of n (its exponent, on logarithmic axes), as a base to the power
+# k (the base per step of k, on a logarithmic axis of the work), or as a line in k (what each step of k adds).
+KIND = {**{method: "power" for method in sortshow.SORTING_METHODS}, seqshow.RECURSION: "base",
+        seqshow.ITERATION: "line"}
+
+
+@dataclass
+class Point:
+    """One function at one size: its calls and sampled time from the profile, its counted work, the theory's."""
+    size: int
+    calls: int
+    seconds: float
+    samples: int
+    counted: Work = field(default_factory=dict)  # {} where no counting build ran
+    theory: Work = field(default_factory=dict)
+    driven: bool = True  # run by the driver; else the demonstrated run's, which its summary judges
+
+    @property
+    def timed(self) -> bool:
+        """Whether the samples are enough to state the time: more than its uncertainty."""
+        return self.samples >= summary.MIN_LINE_SAMPLES
+
+    @property
+    def uncertainty(self) -> float:
+        return summary.uncertainty(self.seconds, self.samples)
+
+
+@dataclass
+class Growth:
+    program: str
+    function: str
+    points: list[Point]
+    changed: bool = False  # its code is not the textbook's: its theory is the textbook's code's
+
+    @property
+    def unit(self) -> str:
+        return MEASURE[self.function]
+
+    def work(self, point: Point) -> int | None:
+        """The point's work in the measure's unit: counted (calls from the profile), else the theory's for the
+        textbook's code."""
+        if self.unit == CALLS:
+            return point.calls
+        if self.unit in point.counted:
+            return point.counted[self.unit]
+        return None if self.changed else point.theory.get(self.unit)
+
+
+@dataclass
+class Fit:
+    """A fitted growth: an exponent of n (sortshow) or a factor per step of k (seqshow), with its uncertainty
+    (two standard deviations, as every uncertainty of the report)."""
+    value: float
+    uncertainty: float
+    points: int
+
+
+def expected_calls(program: str, function: str, size: int) -> int:
+    """The calls that the profile must count at a size: one from main, quicksort's and the recursion's trees."""
+    if function == "quicksort":
+        return theory.sortshow_work(size)["quicksort"][CALLS]
+    if function == seqshow.RECURSION:
+        return theory.recursion(size)[CALLS]
+    return 1
+
+
+def point(program: str, function: str, size: int, report: str, lines: dict[int, linecounts.Line] | None,
+          changed: bool) -> Point:
+    """One function's point read from the driver's profile at a size and, where it ran, its counted run."""
+    flat = {entry.name: entry for entry in gprofread.flat_profile(report)}
+    graph = gprofread.call_graph(report)
+    period = gprofread.sample_period(report)
+    seconds = flat[function].self_seconds if function in flat else 0.0
+    counted = {}
+    if lines is not None:
+        rules = programs.PROGRAMS[program].RULES.get(function, {})
+        try:
+            body = linecounts.function_lines(lines, function)
+            for unit, rule in rules.items():
+                try:
+                    counted[unit] = linecounts.rule_count(body, rule)
+                except ValueError:
+                    if not changed:
+                        raise
+        except ValueError:
+            if not changed:
+                raise
+    calls = graph[function].total_calls if function in graph else 0
+    return Point(size, calls, seconds, round(seconds / period), counted,
+                 theory.WORK[program](size).get(function, {}))
+
+
+def demonstrated(s: summary.Summary, function: str) -> Point:
+    """The demonstrated run's own point: its size, its profile, its counts."""
+    size = SIZES[s.program][-1]
+    row = s.row(function)
+    counted = {w.unit: w.counted for w in s.work if w.function == function and w.unit != MISPREDICTED}
+    return Point(size, row.total_calls if row else 0, row.self_seconds if row else 0.0, row.samples if row else 0,
+                 counted, theory.WORK[s.program](size).get(function, {}), driven=False)
+
+
+def driven(program: str, source: str) -> tuple[int, ...]:
+    """The sizes that the driver runs: all but the demonstrated run's, or all of them where main is not the
+    textbook's, whose run may differ from the driver's in its data or its size."""
+    sizes = SIZES[program]
+    return sizes if source and "main" in programs.changed(program, source) else sizes[:-1]
+
+
+def growths(s: summary.Summary, runs: dict[int, tuple[str, str]]) -> list[Growth]:
+    """Each function's growth: the driver's runs (size -> its gprof report and line counts, "" where not
+    counted), and the demonstrated run for the largest size where the driver did not run it."""
+    found = []
+    for function in FUNCTIONS[s.program]:
+        changed = function in s.changed
+        points = [point(s.program, function, size, report, linecounts.line_counts(counts) if counts else None,
+                        changed) for size, (report, counts) in sorted(runs.items())]
+        if SIZES[s.program][-1] not in runs:
+            points.append(demonstrated(s, function))
+        found.append(Growth(s.program, function, points, changed))
+    return found
+
+
+def mismatches(found: list[Growth]) -> list[str]:
+    """Every count of the textbook's code at a size that disagrees with the theory: a fault of the profile or of
+    the counts, as at the demonstrated size."""
+    wrong = []
+    for g in found:
+        if g.changed:
+            continue
+        for p in g.points:
+            if not p.driven:
+                continue
+            calls = expected_calls(g.program, g.function, p.size)
+            if p.calls != calls:
+                wrong.append(_("{function} at {size}: {counted} calls counted, the theory {expected}").format(
+                    function=g.function, size=p.size, counted=p.calls, expected=calls))
+            for unit, value in p.counted.items():
+                if unit in p.theory and value != p.theory[unit]:
+                    wrong.append(_("{function} at {size}: {counted} {unit} counted, the theory {expected}").format(
+                        function=g.function, size=p.size, counted=value, unit=_(unit), expected=p.theory[unit]))
+    return wrong
+
+
+def _line(xs: list[float], ys: list[float], weights: list[float] | None = None) -> tuple[float, float] | None:
+    """The slope of the least-squares line through the points and two standard deviations of it: from the
+    weights (1/variance of each y) where given, else from the scatter about the line. None for fewer than two
+    points."""
+    if len(xs) < 2:
+        return None
+    w = weights or [1.0] * len(xs)
+    total = sum(w)
+    mx, my = sum(wi * x for wi, x in zip(w, xs)) / total, sum(wi * y for wi, y in zip(w, ys)) / total
+    sxx = sum(wi * (x - mx) ** 2 for wi, x in zip(w, xs))
+    slope = sum(wi * (x - mx) * (y - my) for wi, x, y in zip(w, xs, ys)) / sxx
+    if weights:
+        deviation = sqrt(1 / sxx)
+    elif len(xs) > 2:
+        residuals = sum((y - my - slope * (x - mx)) ** 2 for x, y in zip(xs, ys))
+        deviation = sqrt(residuals / (len(xs) - 2) / sxx)
+    else:
+        deviation = 0.0
+    return slope, summary.DEVIATIONS * deviation
+
+
+def _fit(function: str, sizes: list[int], values: list[float], weights: list[float] | None = None) -> Fit | None:
+    """The growth of values over the sizes, as the function's kind of growth fits it."""
+    kind = KIND[function]
+    xs = [log(size) if kind == "power" else float(size) for size in sizes]
+    ys = values if kind == "line" else [log(value) for value in values]
+    line = _line(xs, ys, weights)
+    if line is None:
+        return None
+    slope, deviation = line
+    if kind == "base":
+        return Fit(exp(slope), exp(slope) * deviation, len(sizes))  # the base per step of k, and its uncertainty
+    return Fit(slope, deviation, len(sizes))
+
+
+def work_fit(g: Growth, theory_counts: bool = False) -> Fit | None:
+    """The growth of the counted work (with theory_counts, of the theory's, where it fixes the work)."""
+    pairs = [(p.size, p.theory.get(g.unit) if theory_counts else g.work(p)) for p in g.points]
+    pairs = [(size, value) for size, value in pairs if value]
+    return _fit(g.function, [size for size, _value in pairs], [float(value) for _size, value in pairs])
+
+
+def time_fit(g: Growth) -> Fit | None:
+    """The growth of the sampled time, over the sizes with samples enough, each weighted by its samples (the
+    variance of a time's logarithm from n samples is 1/n). A function whose work grows as a line (the
+    iteration, nanoseconds at every size) has no time to fit."""
+    timed = [p for p in g.points if p.timed]
+    if KIND[g.function] == "line":
+        return None
+    return _fit(g.function, [p.size for p in timed], [p.seconds for p in timed], [float(p.samples) for p in timed])
+
+
+@dataclass
+class Step:
+    """From one size to the next: how many times the work and the time grew."""
+    before: int
+    after: int
+    work: float | None
+    time: float | None  # None where either time has too few samples
+    time_uncertainty: float = 0.0
+
+
+def steps(g: Growth) -> list[Step]:
+    found = []
+    for a, b in zip(g.points, g.points[1:]):
+        wa, wb = g.work(a), g.work(b)
+        work = wb / wa if wa and wb else None
+        time = uncertainty = None
+        if a.timed and b.timed:
+            time = b.seconds / a.seconds
+            uncertainty = summary.DEVIATIONS * time * sqrt(1 / a.samples + 1 / b.samples)
+        found.append(Step(a.size, b.size, work, time, uncertainty or 0.0))
+    return found

@@ -1,0 +1,278 @@
+"""How the cost grows, drawn and tabled: for each program a picture of two panels on logarithmic axes, the work
+counted (the theory's line dashed through it) and the time sampled (the theory's line drawn through the largest
+size's time), each against the size; a table of each step's growth and the fitted growth; a table of the counts at
+every size beside the theory. The page and the summary both take their tables from here.
+
+The picture keeps the rules of the others (render_chart.py): text of 20 CSS px and more at its natural size,
+within the page's column, no label over another or over a line, every text 4.5:1 against the paper, and a <desc>
+that states its figures in words. Each function is told apart by its colour, its marker and its name at the end of
+its line."""
+
+from dataclasses import dataclass
+from math import ceil, floor, log10
+
+import formats
+import growth
+from counts import CALLS
+from i18n import N_, _
+from palette import INK, MEASUREMENT, MUTED, PAPER, SERIES
+from programs import seqshow, sortshow
+from render_chart import PITCH, SUPERSCRIPT, TEXT, TITLE, svg_open, svg_text
+from textsize import text_width
+
+NAMES = {seqshow.RECURSION: N_("recursion"), seqshow.ITERATION: N_("iteration")}
+MARKERS = ("circle", "square", "triangle", "diamond")
+
+
+def name(function: str) -> str:
+    """A function as the picture and the tables name it: the method's name, or the way of computing."""
+    return _(sortshow.METHOD_NAMES.get(function) or NAMES.get(function, function))
+
+
+def labelled(g: growth.Growth) -> str:
+    """A function's name, marked where its code is not the textbook's."""
+    return name(g.function) + (f" ({_('changed')})" if g.changed else "")
+
+
+def size_label(program: str, size: int) -> str:
+    """n = 1 250, or F(30)."""
+    return formats.spaced(size) if growth.POWER[program] else f"F({size})"
+
+
+def fit_text(function: str, fit: growth.Fit | None, few: str = "") -> str:
+    """A fitted growth in words: 2.00 ± 0.01 (an exponent of n), 1.618 ± 0.004 per step of k (a base), or
+    1.00 ± 0.00 more per step (a line)."""
+    if fit is None:
+        return few
+    kind = growth.KIND[function]
+    places = 3 if kind == "base" else 2
+    text = _("{value} ± {uncertainty}").format(value=formats.decimal(fit.value, places),
+                                               uncertainty=formats.decimal(fit.uncertainty, places))
+    if kind == "base":
+        return _("{growth} times per step").format(growth=text)
+    return _("{growth} more per step").format(growth=text) if kind == "line" else text
+
+
+def times(value: float | None, uncertainty: float = 0.0, places: int = 2) -> str:
+    """How many times a figure grew: 4.00×, or 3.9 ± 0.4×."""
+    if value is None:
+        return ""
+    if uncertainty:
+        return _("{value} ± {uncertainty}×").format(value=formats.decimal(value, 1),
+                                                    uncertainty=formats.decimal(uncertainty, 1))
+    return f"{formats.decimal(value, places)}×"
+
+
+def few_samples(g: growth.Growth) -> str:
+    """Why a function's time is not drawn at every size."""
+    timed = sum(p.timed for p in g.points)
+    if not timed:
+        return _("too few samples at every size to time it ({least} at least)").format(
+            least=growth.summary.MIN_LINE_SAMPLES)
+    return _("samples enough to time it ({least} at least) at {timed} of {sizes} sizes").format(
+        least=growth.summary.MIN_LINE_SAMPLES, timed=timed, sizes=len(g.points))
+
+
+def steps_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[str]]]:
+    """Each function's growth from each size to the next, of its work and of its time, and the fitted growth of
+    each beside the theory's."""
+    program = growths[0].program
+    first = growths[0].points
+    head = [_("function"), _("growth of")] + [
+        f"{size_label(program, a.size)} → {size_label(program, b.size)}" for a, b in zip(first, first[1:])]
+    head += [_("fitted exponent of n") if growth.POWER[program] else _("fitted growth per step of k"),
+             _("the theory's")]
+    rows = []
+    for g in growths:
+        theory_fit = growth.work_fit(g, theory_counts=True)  # for changed code, the textbook's
+        label = labelled(g)
+        steps = growth.steps(g)
+        rows.append([label, _(g.unit)] + [times(step.work) for step in steps]
+                    + [fit_text(g.function, growth.work_fit(g)), fit_text(g.function, theory_fit, _("no formula"))])
+        timed = growth.time_fit(g)
+        rows.append([label, _("time")] + [times(step.time, step.time_uncertainty) or _("too few samples")
+                                          for step in steps]
+                    + [fit_text(g.function, timed, _("too few samples")), ""])
+    return head, rows
+
+
+def counts_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[str]]]:
+    """Each function's work and time at every size: counted (calls from the profile), beside the theory's."""
+    program = growths[0].program
+    head = [_("function"), _("size"), _("work"), _("counted"), _("theory"), _("time")]
+    rows = []
+    for g in growths:
+        for p in g.points:
+            counted = g.work(p) if g.unit == CALLS or g.unit in p.counted else None
+            expected = p.theory.get(g.unit)
+            time = _("too few samples ({samples})").format(samples=p.samples)
+            if p.timed:
+                time = _("{seconds} ± {uncertainty}").format(seconds=formats.seconds(p.seconds),
+                                                             uncertainty=formats.decimal(p.uncertainty))
+            rows.append([labelled(g), size_label(program, p.size), _(g.unit),
+                         formats.spaced(counted) if counted is not None else _("not counted"),
+                         formats.spaced(expected) if expected is not None else _("no formula"), time])
+    return head, rows
+
+
+def reading(growths: list[growth.Growth]) -> list[str]:
+    """What the growth shows, a sentence a function."""
+    found = []
+    for g in growths:
+        work, time = growth.work_fit(g), growth.time_fit(g)
+        if work is None:
+            continue
+        values = {"function": labelled(g), "unit": _(g.unit), "work": fit_text(g.function, work),
+                  "time": fit_text(g.function, time)}
+        kind = growth.KIND[g.function]
+        if kind == "power":
+            text = _("{function}: its {unit} grow as n to the power {work}") if time is None else _(
+                "{function}: its {unit} grow as n to the power {work}, its time as n to the power {time}")
+        else:
+            text = _("{function}: its {unit} grow {work}") if time is None else _(
+                "{function}: its {unit} grow {work}, its time {time}")
+        few = "" if time and all(p.timed for p in g.points) else "; " + few_samples(g)
+        found.append(text.format(**values) + few + ".")
+    return found
+
+
+# The picture: two panels one above the other, each a plot on logarithmic axes.
+WIDTH = 952  # within the page's column (976 CSS px) with the paper's margin
+PLOT_LEFT = 110  # room for the tick labels of the vertical axis
+PLOT_HEIGHT = 300
+MARKER = 7  # half the marker's size
+PAD = 12
+
+
+@dataclass
+class Series:
+    label: str
+    colour: str
+    marker: str
+    points: list[tuple[float, float]]  # (size, value)
+    theory: list[tuple[float, float]]  # the theory's line, dashed; [] where it fixes none
+
+
+def _marker(kind: str, x: float, y: float, colour: str) -> str:
+    m = MARKER
+    if kind == "circle":
+        return f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{m}" fill="{colour}"/>'
+    if kind == "square":
+        return f'<rect x="{x - m:.1f}" y="{y - m:.1f}" width="{2 * m}" height="{2 * m}" fill="{colour}"/>'
+    corners = ([(x, y - m - 1), (x + m + 1, y + m), (x - m - 1, y + m)] if kind == "triangle"
+               else [(x, y - m - 1), (x + m + 1, y), (x, y + m + 1), (x - m - 1, y)])
+    return f'<polygon points="{" ".join(f"{a:.1f},{b:.1f}" for a, b in corners)}" fill="{colour}"/>'
+
+
+def _decade(value: float) -> str:
+    """A power of ten as the vertical axis of counts labels it: 10⁶."""
+    exponent = round(log10(value))
+    return "1" if exponent == 0 else "10" + str(exponent).translate(SUPERSCRIPT)
+
+
+def _panel(program: str, title: str, series: list[Series], sizes: list[int], tick, top: float,
+           notes: list[str]) -> tuple[list[str], float]:
+    """One plot: its title, its axes, each series' points joined and its theory dashed, each named at its end;
+    notes under it. Returns the elements and the panel's bottom."""
+    out = [svg_text(0, top + TITLE, title, TITLE, "start", bold=True)]
+    values = [v for s in series for _x, v in s.points + s.theory if v > 0]
+    low, high = floor(log10(min(values))), ceil(log10(max(values)))
+    high = max(high, low + 1)
+    labels = [s.label for s in series]
+    right = WIDTH - max(text_width(label, TEXT) for label in labels) - 24
+    plot_bottom = top + TITLE + 24 + PLOT_HEIGHT
+    power = growth.POWER[program]
+    first, last = (log10(sizes[0]), log10(sizes[-1])) if power else (sizes[0], sizes[-1])
+
+    def x_of(size: float) -> float:
+        at = log10(size) if power else size
+        return PLOT_LEFT + 20 + (at - first) / (last - first) * (right - PLOT_LEFT - 40)
+
+    def y_of(value: float) -> float:
+        return plot_bottom - (log10(value) - low) / (high - low) * PLOT_HEIGHT
+
+    for exponent in range(low, high + 1):
+        y = y_of(10 ** exponent)
+        out.append(f'<line x1="{PLOT_LEFT}" y1="{y:.1f}" x2="{right}" y2="{y:.1f}" stroke="{MEASUREMENT}" '
+                   f'stroke-width="1" stroke-dasharray="2 4"/>')
+        out.append(svg_text(PLOT_LEFT - 10, y + 7, tick(10 ** exponent), anchor="end", ink=MUTED))
+    out.append(f'<line x1="{PLOT_LEFT}" y1="{plot_bottom}" x2="{right}" y2="{plot_bottom}" stroke="{INK}"/>')
+    for size in sizes:
+        out.append(svg_text(x_of(size), plot_bottom + PITCH, size_label(program, size) if power else str(size),
+                            ink=MUTED))
+    ends = []
+    for s in series:
+        if s.theory:
+            path = " ".join(f"{x_of(a):.1f},{y_of(b):.1f}" for a, b in s.theory if b > 0)
+            out.append(f'<polyline points="{path}" fill="none" stroke="{s.colour}" stroke-width="2" '
+                       f'stroke-dasharray="8 6"/>')
+        if s.points:
+            path = " ".join(f"{x_of(a):.1f},{y_of(b):.1f}" for a, b in s.points)
+            out.append(f'<polyline points="{path}" fill="none" stroke="{s.colour}" stroke-width="3"/>')
+            out += [_marker(s.marker, x_of(a), y_of(b), s.colour) for a, b in s.points]
+            ends.append([y_of(s.points[-1][1]) + 7, s])
+    # each name at the end of its line, moved apart where two ends lie closer than a line of text
+    ends.sort(key=lambda end: end[0])
+    for i in range(1, len(ends)):
+        ends[i][0] = max(ends[i][0], ends[i - 1][0] + PITCH)
+    for y, s in ends:
+        out.append(svg_text(right + 18, y, s.label, anchor="start", ink=s.colour, bold=True))
+    bottom = plot_bottom + PITCH + 6
+    for note in notes:
+        bottom += PITCH
+        out.append(svg_text(0, bottom, note, anchor="start", ink=MUTED))
+    return out, bottom + 10
+
+
+def _seconds_tick(value: float) -> str:
+    return f"{formats.plain(value)} s"
+
+
+def chart(growths: list[growth.Growth]) -> str:
+    """The program's growth picture: its work counted and its time sampled against the size."""
+    program = growths[0].program
+    sizes = [p.size for p in growths[0].points]
+    work, time, notes, words = [], [], [], []
+    for i, g in enumerate(growths):
+        colour, marker = SERIES[i % len(SERIES)], MARKERS[i % len(MARKERS)]
+        counted = [(p.size, g.work(p)) for p in g.points if g.work(p)]
+        theory = [(p.size, p.theory[g.unit]) for p in g.points if p.theory.get(g.unit)]
+        work.append(Series(labelled(g), colour, marker, counted, theory))
+        timed = [(p.size, p.seconds) for p in g.points if p.timed]
+        if timed:
+            last = g.points[-1]
+            scale = [(p.size, g.work(p) / g.work(last) * last.seconds) for p in g.points
+                     if last.timed and g.work(p) and g.work(last)]
+            time.append(Series(labelled(g), colour, marker, timed, scale))
+        if len(timed) < len(g.points):
+            notes.append(_("{function}: {few}").format(function=name(g.function), few=few_samples(g)))
+        words.append(_("{function}, {unit}: {counts}; time: {times}.").format(
+            function=name(g.function), unit=_(g.unit),
+            counts=", ".join(f"{size_label(program, size)} {formats.spaced(value)}" for size, value in counted),
+            times=", ".join(f"{size_label(program, size)} {formats.seconds(seconds)}" for size, seconds in timed)
+            or _("too few samples")))
+    axis = _("n, on a logarithmic axis") if growth.POWER[program] else _("k, of F(k)")
+    dashed = (_("Dashed: the theory's counts (of the textbook's code, for a changed function).")
+              if any(g.changed for g in growths) else _("Dashed: the theory's counts."))
+    elements, bottom = _panel(program, _("The work counted, against {axis}").format(axis=axis), work, sizes,
+                              _decade, 0, [dashed])
+    time_elements: list[str] = []
+    notes.insert(0, _("Dashed: the theory's growth, drawn through the time at {size}.").format(
+        size=size_label(program, sizes[-1])))
+    if time:
+        time_elements, bottom = _panel(program, _("The time sampled, against {axis}").format(axis=axis), time,
+                                       sizes, _seconds_tick, bottom + 10, notes)
+    else:  # no size drew samples enough: only the notes say so
+        for note in notes[1:]:
+            bottom += PITCH
+            time_elements.append(svg_text(0, bottom, note, anchor="start", ink=MUTED))
+        bottom += 10
+    ticks = [_seconds_tick(10 ** e) for e in range(-4, 3)]
+    label = _("{program}: how the cost grows").format(program=program)
+    desc = " ".join([_("Sizes: {sizes}.").format(sizes=", ".join(size_label(program, s) for s in sizes)),
+                     _("The time axis is marked at {ticks}.").format(ticks=", ".join(ticks))] + words + notes)
+    height = round(bottom) + 2 * PAD
+    width = WIDTH + 2 * PAD
+    out = svg_open(width, height, f"{-PAD} {-PAD} {width} {height}", label, desc)
+    out.append(f'<rect class="paper" x="{-PAD}" y="{-PAD}" width="{width}" height="{height}" fill="{PAPER}"/>')
+    return "\n".join(out + elements + time_elements) + "\n</svg>\n"
