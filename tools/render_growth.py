@@ -39,9 +39,10 @@ def size_label(program: str, size: int) -> str:
     return formats.spaced(size) if growth.POWER[program] else f"F({size})"
 
 
-def fit_text(function: str, fit: growth.Fit | None, few: str = "") -> str:
-    """A fitted growth in words: 2.00 ± 0.01 (an exponent of n), 1.618 ± 0.004 per step of k (a base), or
-    1.00 ± 0.00 more per step (a line)."""
+def fit_text(function: str, fit: growth.Fit | None, few: str = "", brief: bool = False) -> str:
+    """A fitted growth in words: 2.00 ± 0.01 (an exponent of n), 1.618 ± 0.004 times per step of k (a base), or
+    1.00 ± 0.00 more per step (a line); brief, under a heading that says what it is: 2.00 ± 0.01, 1.618 ± 0.004×,
+    +1.00 ± 0.00."""
     if fit is None:
         return few
     kind = growth.KIND[function]
@@ -49,8 +50,10 @@ def fit_text(function: str, fit: growth.Fit | None, few: str = "") -> str:
     text = _("{value} ± {uncertainty}").format(value=formats.decimal(fit.value, places),
                                                uncertainty=formats.decimal(fit.uncertainty, places))
     if kind == "base":
-        return _("{growth} times per step").format(growth=text)
-    return _("{growth} more per step").format(growth=text) if kind == "line" else text
+        return f"{text}×" if brief else _("{growth} times per step").format(growth=text)
+    if kind == "line":
+        return f"+{text}" if brief else _("{growth} more per step").format(growth=text)
+    return text
 
 
 def times(value: float | None, uncertainty: float = 0.0, places: int = 2) -> str:
@@ -73,26 +76,33 @@ def few_samples(g: growth.Growth) -> str:
         least=growth.summary.MIN_LINE_SAMPLES, timed=timed, sizes=len(g.points))
 
 
-def steps_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[str]]]:
-    """Each function's growth from each size to the next, of its work and of its time, and the fitted growth of
-    each beside the theory's."""
+def steps_note(growths: list[growth.Growth]) -> str:
+    """What one step of the steps table is, and what a dash there means."""
     program = growths[0].program
-    first = growths[0].points
-    head = [_("function"), _("growth of")] + [
-        f"{size_label(program, a.size)} → {size_label(program, b.size)}" for a, b in zip(first, first[1:])]
-    head += [_("fitted exponent of n") if growth.POWER[program] else _("fitted growth per step of k"),
-             _("the theory's")]
+    sizes = " → ".join(size_label(program, p.size) for p in growths[0].points)
+    points = growths[0].points
+    step = _("Each step doubles n: {sizes}.") if growth.POWER[program] else _("Each step adds {step} to k: {sizes}.")
+    return (step.format(sizes=sizes, step=points[1].size - points[0].size) + " "
+            + _("A dash: too few samples at either size to state how the time grew."))
+
+
+def steps_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[list[str]]]]:
+    """Each function's growth from each size to the next, of its work and of its time, and the fitted growth of
+    each, the work's beside the theory's (for changed code, the textbook's): each cell a list of figures, which
+    may break between them and never inside one."""
+    program = growths[0].program
+    fitted = _("fitted exponent of n") if growth.POWER[program] else _("fitted growth per step of k")
+    head = [_("function"), _("the work, step by step"), _("the work: {fitted} (the theory's)").format(fitted=fitted),
+            _("the time, step by step"), _("the time: {fitted}").format(fitted=fitted)]
     rows = []
     for g in growths:
-        theory_fit = growth.work_fit(g, theory_counts=True)  # for changed code, the textbook's
-        label = labelled(g)
         steps = growth.steps(g)
-        rows.append([label, _(g.unit)] + [times(step.work) for step in steps]
-                    + [fit_text(g.function, growth.work_fit(g)), fit_text(g.function, theory_fit, _("no formula"))])
-        timed = growth.time_fit(g)
-        rows.append([label, _("time")] + [times(step.time, step.time_uncertainty) or _("too few samples")
-                                          for step in steps]
-                    + [fit_text(g.function, timed, _("too few samples")), ""])
+        theory_fit = fit_text(g.function, growth.work_fit(g, theory_counts=True), _("no formula"), True)
+        rows.append([[_("{function}: {unit}").format(function=labelled(g), unit=_(g.unit))],
+                     [times(step.work) or "—" for step in steps],
+                     [fit_text(g.function, growth.work_fit(g), brief=True), f"({theory_fit})"],
+                     [times(step.time, step.time_uncertainty) or "—" for step in steps],
+                     [fit_text(g.function, growth.time_fit(g), _("too few samples"), True)]])
     return head, rows
 
 
@@ -131,7 +141,9 @@ def reading(growths: list[growth.Growth]) -> list[str]:
         else:
             text = _("{function}: its {unit} grow {work}") if time is None else _(
                 "{function}: its {unit} grow {work}, its time {time}")
-        few = "" if time and all(p.timed for p in g.points) else "; " + few_samples(g)
+        timed = sum(p.timed for p in g.points)
+        few = ("" if timed == len(g.points) else " " + _("(its time from {timed} of {sizes} sizes)").format(
+            timed=timed, sizes=len(g.points))) if time else "; " + _("too few samples to fit its time")
         found.append(text.format(**values) + few + ".")
     return found
 

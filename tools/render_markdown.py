@@ -63,8 +63,10 @@ def markdown(summaries: list[summary.Summary]) -> str:
             lines.append("")
         if s.growth:
             lines += [f"### {_('{program}: how the cost grows').format(program=s.program)}", "",
-                      " ".join(render_growth.reading(s.growth)), ""]
-            for head, rows in (render_growth.steps_table(s.growth), render_growth.counts_table(s.growth)):
+                      " ".join(render_growth.reading(s.growth)), "", render_growth.steps_note(s.growth), ""]
+            steps_head, steps = render_growth.steps_table(s.growth)
+            for head, rows in ((steps_head, [[" ".join(cell) for cell in row] for row in steps]),
+                               render_growth.counts_table(s.growth)):
                 lines += ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
                 lines += ["| " + " | ".join(row) + " |" for row in rows] + [""]
     found = {s.program: s for s in summaries}

@@ -736,9 +736,10 @@ def growth_section(s: summary.Summary) -> str:
 <h2 id="{p}-growth-title">{escape(title)}</h2>
 <p>{prose(intro)}</p>
 <figure>{scroll(render_growth.chart(s.growth), label)}</figure>
-<p>{prose(" ".join(render_growth.reading(s.growth)))}</p>
-{table([escape(h) for h in head], [[whole(escape(c)) for c in row] for row in rows],
-       numeric=set(range(2, len(head))), label=_("{program}: the growth of each step").format(program=p))}
+<ul>{"".join(f"<li>{prose(sentence)}</li>" for sentence in render_growth.reading(s.growth))}</ul>
+<p>{prose(render_growth.steps_note(s.growth))}</p>
+{table([escape(h) for h in head], [[" ".join(num(escape(item)) for item in cell) for cell in row] for row in rows],
+       right={1, 2, 3, 4}, label=_("{program}: the growth of each step").format(program=p))}
 <details><summary>{_("The counts and times at every size, beside the theory")}</summary>
 {table([escape(h) for h in counts_head], [[whole(escape(c)) for c in row] for row in counts_rows],
        numeric={3, 4, 5}, label=_("{program}: every size").format(program=p))}
@@ -798,8 +799,8 @@ def page(summaries: list[summary.Summary], ordinary: dict[str, summary.Summary],
     for s in summaries:
         nav += [f'<a href="#{s.program}">{s.program}</a>', f'<a href="#{s.program}-graph">{_("call graph")}</a>',
                 f'<a href="#{s.program}-work">{_("work")}</a>']
-    nav += [f'<a href="#{s.program}-growth">{_("growth of {program}").format(program=s.program)}</a>'
-            for s in summaries if s.growth]
+    grown = [s.program for s in summaries if s.growth]
+    nav += [f'<a href="#{grown[0]}-growth">{_("growth")}</a>'] if grown else []
     nav += [f'<a href="#takeaway">{_("takeaway")}</a>', f'<a href="#measurement">{_("measuring")}</a>',
             f'<a href="#{summaries[0].program}-details">{_("details")}</a>']
     programs = "\n".join(program_section(s, graphs.get(s.program)) for s in summaries)
