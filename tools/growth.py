@@ -99,23 +99,29 @@ def point(program: str, function: str, size: int, report: str, lines: dict[int, 
     graph = gprofread.call_graph(report)
     period = gprofread.sample_period(report)
     seconds = flat[function].self_seconds if function in flat else 0.0
+    calls = graph[function].total_calls if function in graph else 0
+    return Point(size, calls, seconds, round(seconds / period),
+                 {} if lines is None else _counted(program, function, lines, changed),
+                 theory.WORK[program](size).get(function, {}))
+
+
+def _counted(program: str, function: str, lines: dict[int, linecounts.Line], changed: bool) -> Work:
+    """A function's work in a counted run, by its program's rules. The rules must fit the textbook's code; of
+    changed code, what they no longer fit is left out."""
+    try:
+        body = linecounts.function_lines(lines, function)
+    except ValueError:
+        if changed:
+            return {}
+        raise
     counted = {}
-    if lines is not None:
-        rules = programs.PROGRAMS[program].RULES.get(function, {})
+    for unit, rule in programs.PROGRAMS[program].RULES.get(function, {}).items():
         try:
-            body = linecounts.function_lines(lines, function)
-            for unit, rule in rules.items():
-                try:
-                    counted[unit] = linecounts.rule_count(body, rule)
-                except ValueError:
-                    if not changed:
-                        raise
+            counted[unit] = linecounts.rule_count(body, rule)
         except ValueError:
             if not changed:
                 raise
-    calls = graph[function].total_calls if function in graph else 0
-    return Point(size, calls, seconds, round(seconds / period), counted,
-                 theory.WORK[program](size).get(function, {}))
+    return counted
 
 
 def demonstrated(s: summary.Summary, function: str) -> Point:

@@ -13,6 +13,7 @@ from math import ceil, floor, log10
 
 import formats
 import growth
+import summary
 from counts import CALLS
 from i18n import N_, _
 from palette import INK, MEASUREMENT, MUTED, PAPER, SERIES
@@ -35,7 +36,7 @@ def labelled(g: growth.Growth) -> str:
 
 
 def size_label(program: str, size: int) -> str:
-    """n = 1 250, or F(30)."""
+    """A size as the tables name it: 1 250 (numbers sorted), or F(30)."""
     return formats.spaced(size) if growth.POWER[program] else f"F({size})"
 
 
@@ -56,14 +57,14 @@ def fit_text(function: str, fit: growth.Fit | None, few: str = "", brief: bool =
     return text
 
 
-def times(value: float | None, uncertainty: float = 0.0, places: int = 2) -> str:
+def times(value: float | None, uncertainty: float = 0.0) -> str:
     """How many times a figure grew: 4.00×, or 3.9 ± 0.4×."""
     if value is None:
         return ""
     if uncertainty:
         return _("{value} ± {uncertainty}×").format(value=formats.decimal(value, 1),
                                                     uncertainty=formats.decimal(uncertainty, 1))
-    return f"{formats.decimal(value, places)}×"
+    return f"{formats.decimal(value)}×"
 
 
 def few_samples(g: growth.Growth) -> str:
@@ -71,9 +72,9 @@ def few_samples(g: growth.Growth) -> str:
     timed = sum(p.timed for p in g.points)
     if not timed:
         return _("too few samples at every size to time it ({least} at least)").format(
-            least=growth.summary.MIN_LINE_SAMPLES)
+            least=summary.MIN_LINE_SAMPLES)
     return _("samples enough to time it ({least} at least) at {timed} of {sizes} sizes").format(
-        least=growth.summary.MIN_LINE_SAMPLES, timed=timed, sizes=len(g.points))
+        least=summary.MIN_LINE_SAMPLES, timed=timed, sizes=len(g.points))
 
 
 def steps_note(growths: list[growth.Growth]) -> str:
@@ -107,21 +108,25 @@ def steps_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[list
 
 
 def counts_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[str]]]:
-    """Each function's work and time at every size: counted (calls from the profile), beside the theory's."""
+    """Each function's work at every size, every count of it that was counted (calls from the profile where the
+    lines were not counted) beside the theory's, and its time beside the first."""
     program = growths[0].program
     head = [_("function"), _("size"), _("work"), _("counted"), _("theory"), _("time")]
     rows = []
     for g in growths:
         for p in g.points:
-            counted = g.work(p) if g.unit == CALLS or g.unit in p.counted else None
-            expected = p.theory.get(g.unit)
             time = _("too few samples ({samples})").format(samples=p.samples)
             if p.timed:
                 time = _("{seconds} ± {uncertainty}").format(seconds=formats.seconds(p.seconds),
                                                              uncertainty=formats.decimal(p.uncertainty))
-            rows.append([labelled(g), size_label(program, p.size), _(g.unit),
-                         formats.spaced(counted) if counted is not None else _("not counted"),
-                         formats.spaced(expected) if expected is not None else _("no formula"), time])
+            units = list(dict.fromkeys([g.unit] + list(p.theory) + list(p.counted)))
+            for k, unit in enumerate(units):
+                counted = p.counted.get(unit, p.calls if unit == CALLS else None)
+                expected = p.theory.get(unit)
+                rows.append([labelled(g), size_label(program, p.size), _(unit),
+                             formats.spaced(counted) if counted is not None else _("not counted"),
+                             formats.spaced(expected) if expected is not None else _("no formula"),
+                             time if k == 0 else ""])
     return head, rows
 
 

@@ -714,21 +714,29 @@ def growth_section(s: summary.Summary) -> str:
     if not s.growth:
         return ""
     p, sizes = s.program, growth.SIZES[s.program]
+    # where main is not the textbook's, the driver ran the largest size too (growth.driven)
+    driven = s.growth[0].points[-1].driven
     if growth.POWER[p]:
         title = _("{program}: how the cost grows with n").format(program=p)
         intro = _("The same functions, compiled the same way, run by a driver of their own at n = {sizes}; the "
-                  "last size, {size}, is the run above. Each doubling of n multiplies a quadratic method's work "
-                  "by about {square}, and quicksort's by a little over 2: on logarithmic axes the quadratic "
-                  "methods' lines rise twice as steeply.").format(
-            sizes=", ".join(formats.spaced(n) for n in sizes[:-1]), size=formats.spaced(sizes[-1]), square=2 ** 2)
+                  "last size, {size}, is the run above.").format(
+            sizes=", ".join(formats.spaced(n) for n in sizes[:-1]), size=formats.spaced(sizes[-1]))
+        grows = _("Each doubling of n multiplies a quadratic method's work by about {square}, and quicksort's by a "
+                  "little over 2: on logarithmic axes the quadratic methods' lines rise twice as steeply.").format(
+            square=2 ** 2)
     else:
-        phi = (1 + 5 ** 0.5) / 2
+        k = sizes[-1]
+        calls = {n: theory.recursion(n)[counts.CALLS] for n in (k - 2, k - 1, k)}
         title = _("{program}: how the cost grows with k").format(program=p)
         intro = _("The same functions, compiled the same way, run by a driver of their own for F({sizes}); the "
-                  "last, F({k}), is the run above. Each step of k multiplies the recursion's calls by about "
-                  "{phi} (the golden ratio), two steps by {phi2}; the iteration makes one addition more.").format(
-            sizes="), F(".join(str(k) for k in sizes[:-1]), k=sizes[-1], phi=formats.decimal(phi, 3),
-            phi2=formats.decimal(phi ** 2, 3))
+                  "last, F({k}), is the run above.").format(sizes="), F(".join(str(n) for n in sizes[:-1]), k=k)
+        grows = _("Each step of k multiplies the recursion's calls by about {phi} (the golden ratio), two steps by "
+                  "{phi2}; the iteration makes one addition more.").format(
+            phi=formats.decimal(calls[k] / calls[k - 1], 3), phi2=formats.decimal(calls[k] / calls[k - 2], 3))
+    if driven:
+        intro = _("The same functions, compiled the same way, run by a driver of their own at every size: main is "
+                  "not the textbook's, so its run may differ from the driver's in its data or its size.")
+    intro += " " + grows
     head, rows = render_growth.steps_table(s.growth)
     counts_head, counts_rows = render_growth.counts_table(s.growth)
     label = _("{program}: how the cost grows").format(program=p)

@@ -10,10 +10,11 @@ same sources built the ordinary way are given, they run too and the page shows
 what their profiles count; built without the counting hook, they run to show
 what the hook costs. sortshow, built without the hook, runs once more under valgrind's branch
 simulator, beside the timed runs on another processor, for the mispredicted
-branches of each method. A call count of this project's build that disagrees with the
-theory is reported and makes the exit status 1. Code that is not the textbook's (the
-sources given) is set beside the textbook's figures instead, and beside earlier runs
-(OUT/history/). A program that crashes or runs past the time limit stops the demo with
+branches of each method. The same functions run at other sizes too, profiled and
+counted (tools/growth.cpp, OUT/growth/), for how the cost grows. A call count of this
+project's build that disagrees with the theory is reported and makes the exit status 1.
+Code that is not the textbook's (the sources given) is set beside the textbook's figures
+instead, and beside earlier runs (OUT/history/). A program that crashes or runs past the time limit stops the demo with
 the exit status 1, and the previous run's results stay as they were.
 """
 

@@ -97,7 +97,7 @@ class Run:
     next_functions: dict[str, str] = field(default_factory=dict)  # each function's neighbour in memory
     source: str = ""  # the program's main.cpp as built; "" where not given, and the textbook's is assumed
     timed: dict[str, float] = field(default_factory=dict)  # seconds of one call, timed without the profiler
-    growth: dict[int, tuple[str, str]] = field(default_factory=dict)  # smaller sizes: gprof's report, line counts
+    growth: dict[int, tuple[str, str]] = field(default_factory=dict)  # the driver's sizes: gprof -b, line counts
 
     @property
     def seconds(self) -> float:
