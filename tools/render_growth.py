@@ -99,7 +99,7 @@ def steps_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[list
     for g in growths:
         steps = growth.steps(g)
         theory_fit = fit_text(g.function, growth.work_fit(g, theory_counts=True), _("no formula"), True)
-        rows.append([[_("{function}: {unit}").format(function=labelled(g), unit=_(g.unit))],
+        rows.append([[f"{labelled(g)}:", _(g.unit)],
                      [times(step.work) or "—" for step in steps],
                      [fit_text(g.function, growth.work_fit(g), brief=True), f"({theory_fit})"],
                      [times(step.time, step.time_uncertainty) or "—" for step in steps],
