@@ -740,17 +740,21 @@ def growth_section(s: summary.Summary) -> str:
     head, rows = render_growth.steps_table(s.growth)
     counts_head, counts_rows = render_growth.counts_table(s.growth)
     label = _("{program}: how the cost grows").format(program=p)
+    steps = table([escape(h) for h in head],
+                  [[" ".join(num(escape(item)) for item in cell) for cell in row] for row in rows],
+                  right={1, 2, 3, 4}, label=_("{program}: the growth of each step").format(program=p))
+    every = table([escape(h) for h in counts_head], [[whole(escape(c)) for c in row] for row in counts_rows],
+                  numeric={3, 4, 5}, label=_("{program}: every size").format(program=p))
+    sentences = "".join(f"<li>{prose(sentence)}</li>" for sentence in render_growth.reading(s.growth))
     return f"""<section id="{p}-growth" aria-labelledby="{p}-growth-title">
 <h2 id="{p}-growth-title">{escape(title)}</h2>
 <p>{prose(intro)}</p>
 <figure>{scroll(render_growth.chart(s.growth), label)}</figure>
-<ul>{"".join(f"<li>{prose(sentence)}</li>" for sentence in render_growth.reading(s.growth))}</ul>
+<ul>{sentences}</ul>
 <p>{prose(render_growth.steps_note(s.growth))}</p>
-{table([escape(h) for h in head], [[" ".join(num(escape(item)) for item in cell) for cell in row] for row in rows],
-       right={1, 2, 3, 4}, label=_("{program}: the growth of each step").format(program=p))}
+{steps}
 <details><summary>{_("The counts and times at every size, beside the theory")}</summary>
-{table([escape(h) for h in counts_head], [[whole(escape(c)) for c in row] for row in counts_rows],
-       numeric={3, 4, 5}, label=_("{program}: every size").format(program=p))}
+{every}
 </details>
 </section>"""
 
