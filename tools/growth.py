@@ -92,36 +92,23 @@ def expected_calls(program: str, function: str, size: int) -> int:
     return 1
 
 
-def point(program: str, function: str, size: int, report: str, lines: dict[int, linecounts.Line] | None,
-          changed: bool) -> Point:
-    """One function's point read from the driver's profile at a size and, where it ran, its counted run."""
+def points(program: str, size: int, report: str, counts: str, changed: set[str]) -> dict[str, Point]:
+    """Each function's point at a size, read from the driver's profile and, where it ran, its counted run (the
+    line counts as the reader printed them; "" where none). The counts' rules must fit the textbook's code; of
+    changed code, what they no longer fit is left out."""
     flat = {entry.name: entry for entry in gprofread.flat_profile(report)}
     graph = gprofread.call_graph(report)
     period = gprofread.sample_period(report)
-    seconds = flat[function].self_seconds if function in flat else 0.0
-    calls = graph[function].total_calls if function in graph else 0
-    return Point(size, calls, seconds, round(seconds / period),
-                 {} if lines is None else _counted(program, function, lines, changed),
-                 theory.WORK[program](size).get(function, {}))
-
-
-def _counted(program: str, function: str, lines: dict[int, linecounts.Line], changed: bool) -> Work:
-    """A function's work in a counted run, by its program's rules. The rules must fit the textbook's code; of
-    changed code, what they no longer fit is left out."""
-    try:
-        body = linecounts.function_lines(lines, function)
-    except ValueError:
-        if changed:
-            return {}
-        raise
-    counted = {}
-    for unit, rule in programs.PROGRAMS[program].RULES.get(function, {}).items():
-        try:
-            counted[unit] = linecounts.rule_count(body, rule)
-        except ValueError:
-            if not changed:
-                raise
-    return counted
+    lines = linecounts.line_counts(counts) if counts else None
+    work = theory.WORK[program](size)
+    found = {}
+    for function in FUNCTIONS[program]:
+        seconds = flat[function].self_seconds if function in flat else 0.0
+        counted = {} if lines is None else linecounts.function_work(
+            lines, function, programs.PROGRAMS[program].RULES.get(function, {}), function in changed)[0]
+        found[function] = Point(size, graph[function].total_calls if function in graph else 0, seconds,
+                                round(seconds / period), counted, work.get(function, {}))
+    return found
 
 
 def demonstrated(s: summary.Summary, function: str) -> Point:
@@ -143,14 +130,13 @@ def driven(program: str, source: str) -> tuple[int, ...]:
 def growths(s: summary.Summary, runs: dict[int, tuple[str, str]]) -> list[Growth]:
     """Each function's growth: the driver's runs (size -> its gprof report and line counts, "" where not
     counted), and the demonstrated run for the largest size where the driver did not run it."""
+    read = [points(s.program, size, report, counts, s.changed) for size, (report, counts) in sorted(runs.items())]
     found = []
     for function in FUNCTIONS[s.program]:
-        changed = function in s.changed
-        points = [point(s.program, function, size, report, linecounts.line_counts(counts) if counts else None,
-                        changed) for size, (report, counts) in sorted(runs.items())]
+        line = [at[function] for at in read]
         if SIZES[s.program][-1] not in runs:
-            points.append(demonstrated(s, function))
-        found.append(Growth(s.program, function, points, changed))
+            line.append(demonstrated(s, function))
+        found.append(Growth(s.program, function, line, function in s.changed))
     return found
 
 
@@ -221,23 +207,22 @@ def time_fit(g: Growth) -> Fit | None:
     """The growth of the sampled time, over the sizes with samples enough, each weighted by its samples (the
     variance of a time's logarithm from n samples is 1/n). A function whose work grows as a line (the
     iteration, nanoseconds at every size) has no time to fit."""
-    timed = [p for p in g.points if p.timed]
     if KIND[g.function] == "line":
         return None
+    timed = [p for p in g.points if p.timed]
     return _fit(g.function, [p.size for p in timed], [p.seconds for p in timed], [float(p.samples) for p in timed])
 
 
 @dataclass
 class Step:
     """From one size to the next: how many times the work and the time grew."""
-    before: int
-    after: int
     work: float | None
     time: float | None  # None where either time has too few samples
     time_uncertainty: float = 0.0
 
 
 def steps(g: Growth) -> list[Step]:
+    """Each step's growth, from each size to the next."""
     found = []
     for a, b in zip(g.points, g.points[1:]):
         wa, wb = g.work(a), g.work(b)
@@ -246,5 +231,5 @@ def steps(g: Growth) -> list[Step]:
         if a.timed and b.timed:
             time = b.seconds / a.seconds
             uncertainty = summary.DEVIATIONS * time * sqrt(1 / a.samples + 1 / b.samples)
-        found.append(Step(a.size, b.size, work, time, uncertainty or 0.0))
+        found.append(Step(work, time, uncertainty or 0.0))
     return found

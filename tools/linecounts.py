@@ -105,11 +105,29 @@ def line_count(body: list[Line], text: str) -> int:
 def counted_work(lines: dict[int, Line], rules: dict[str, dict[str, Rule]]) -> dict[str, Work]:
     """The work inside each function of a program, as the counted run did it, by the program's rules: for each
     function, for each count, the lines that make it up."""
-    result = {}
-    for name, counts in rules.items():
+    return {name: function_work(lines, name, counts)[0] for name, counts in rules.items()}
+
+
+def function_work(lines: dict[int, Line], name: str, rules: dict[str, Rule],
+                  lenient: bool = False) -> tuple[Work, list[str]]:
+    """One function's counts by its rules, and the counts whose lines no longer fit it. The rules must fit the
+    code they were written for: a line that does not is an error, unless lenient (for code that has changed since),
+    which leaves that count out and names it instead."""
+    try:
         body = function_lines(lines, name)
-        result[name] = {unit: rule_count(body, rule) for unit, rule in counts.items()}
-    return result
+    except ValueError:
+        if not lenient:
+            raise
+        return {}, list(rules)
+    counted, missing = {}, []
+    for unit, rule in rules.items():
+        try:
+            counted[unit] = rule_count(body, rule)
+        except ValueError:
+            if not lenient:
+                raise
+            missing.append(unit)
+    return counted, missing
 
 
 def rule_count(body: list[Line], rule: Rule) -> int:

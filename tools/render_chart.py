@@ -49,6 +49,11 @@ FORCED_COLOURS = """@media (forced-colors: active) {
 }"""
 
 
+def decade(exponent: int) -> str:
+    """A power of ten as the logarithmic axes label it: 1, 10¹, 10⁶."""
+    return "1" if exponent == 0 else "10" + str(exponent).translate(SUPERSCRIPT)
+
+
 def svg_text(x, y, text, size=TEXT, anchor="middle", bold=False, ink=INK):
     weight = ' font-weight="bold"' if bold else ""
     return (f'<text x="{x:.1f}" y="{y:.1f}" font-size="{size}" text-anchor="{anchor}"{weight} fill="{ink}">'
@@ -418,7 +423,7 @@ def seqshow_chart(s: summary.Summary) -> str:
     for k in range(0, decades, 3):
         x = x0 + k / decades * length
         elements.append(f'<line x1="{x:.1f}" y1="{axis:.1f}" x2="{x:.1f}" y2="{axis + 6:.1f}" stroke="{INK}"/>')
-        tick = "1" if k == 0 else "10" + str(k).translate(SUPERSCRIPT)
+        tick = decade(k)
         elements.append(svg_text(x, axis + 28, tick, anchor="start" if k == 0 else "middle", ink=MUTED))
     desc = [_("Calls of each Fibonacci method for F({n}), as the profile counted them, on a log scale, and where "
               "the CPU time went, as the profile sampled it.").format(n=seqshow.VSTUP)]

@@ -18,7 +18,7 @@ from counts import CALLS
 from i18n import N_, _
 from palette import INK, MEASUREMENT, MUTED, PAPER, SERIES
 from programs import seqshow, sortshow
-from render_chart import PITCH, SUPERSCRIPT, TEXT, TITLE, svg_open, svg_text
+from render_chart import PITCH, TEXT, TITLE, decade, svg_open, svg_text
 from textsize import text_width
 
 NAMES = {seqshow.RECURSION: N_("recursion"), seqshow.ITERATION: N_("iteration")}
@@ -183,8 +183,7 @@ def _marker(kind: str, x: float, y: float, colour: str) -> str:
 
 def _decade(value: float) -> str:
     """A power of ten as the vertical axis of counts labels it: 10⁶."""
-    exponent = round(log10(value))
-    return "1" if exponent == 0 else "10" + str(exponent).translate(SUPERSCRIPT)
+    return decade(round(log10(value)))
 
 
 def _panel(program: str, title: str, series: list[Series], sizes: list[int], tick, top: float,

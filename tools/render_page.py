@@ -722,8 +722,8 @@ def growth_section(s: summary.Summary) -> str:
                   "last size, {size}, is the run above.").format(
             sizes=", ".join(formats.spaced(n) for n in sizes[:-1]), size=formats.spaced(sizes[-1]))
         grows = _("Each doubling of n multiplies a quadratic method's work by about {square}, and quicksort's by a "
-                  "little over 2: on logarithmic axes the quadratic methods' lines rise twice as steeply.").format(
-            square=2 ** 2)
+                  "little over 2: on logarithmic axes the quadratic methods' lines rise nearly twice as "
+                  "steeply.").format(square=2 ** 2)
     else:
         k = sizes[-1]
         calls = {n: theory.recursion(n)[counts.CALLS] for n in (k - 2, k - 1, k)}

@@ -460,20 +460,11 @@ def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
     counted: dict[str, dict[str, int]] = {}
     for name, rules in programs.PROGRAMS[s.program].RULES.items():
         # the textbook's code: the rules must fit it; changed code: what no longer fits is said to be uncounted
-        try:
-            body = linecounts.function_lines(lines, name)
-        except ValueError:
-            if name not in s.changed:
-                raise
-            s.uncounted[name] = list(rules)
-            continue
-        for unit, rule in rules.items():
-            try:
-                counted.setdefault(name, {})[unit] = linecounts.rule_count(body, rule)
-            except ValueError:
-                if name not in s.changed:
-                    raise
-                s.uncounted.setdefault(name, []).append(unit)
+        work, missing = linecounts.function_work(lines, name, rules, lenient=name in s.changed)
+        if work:
+            counted[name] = work
+        if missing:
+            s.uncounted[name] = missing
     expected, forms = theory.WORK[s.program](), theory.forms()
     result = []
     for name, units in counted.items():
