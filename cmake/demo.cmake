@@ -66,6 +66,7 @@ endforeach()
 find_program(VALGRIND valgrind)
 set(report_programs --ordinary ${ordinary_files}
     --unhooked ${unhooked_files} --timed $<TARGET_FILE:timed>
+    --timed-placed $<TARGET_FILE:timed_aligned> $<TARGET_FILE:timed_shifted>
     --objdump ${gprof_objdump} --valgrind-package valgrind --sources ${source_files})
 if(VALGRIND)
   list(APPEND report_programs --valgrind ${VALGRIND})
@@ -97,7 +98,7 @@ list(APPEND report_programs ${profiled_files})
 if(Python3_Interpreter_FOUND AND GPROF AND NOT CMAKE_CROSSCOMPILING)
   add_custom_target(demo
     COMMAND ${report_command} --out ${CMAKE_BINARY_DIR}/profile ${report_programs}
-    DEPENDS ${programs} ${ordinary_targets} ${unhooked_targets} timed growth
+    DEPENDS ${programs} ${ordinary_targets} ${unhooked_targets} timed timed_aligned timed_shifted growth
             ${counting_targets} catalogues
     USES_TERMINAL
     VERBATIM)

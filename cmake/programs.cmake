@@ -37,12 +37,33 @@ if(NOT CMAKE_CROSSCOMPILING)
   endforeach()
 endif()
 
-# What the profile is too coarse to see (quicksort's half millisecond, the
-# iteration's nanoseconds), timed without it: a driver of the tooling's own
-# that repeats calls of the programs' functions, the same code as the
-# programs' without the hook. The programs themselves time nothing.
+# Every time the demo states is clocked without the profiler, by a driver of
+# the tooling's own that repeats calls of the programs' functions on fresh
+# copies of their data: the same code as the programs' without the hook. The
+# programs themselves time nothing.
 if(NOT CMAKE_CROSSCOMPILING)
   add_executable(timed tools/timed.cpp)
   list(TRANSFORM programs APPEND _code OUTPUT_VARIABLE code_libraries)
   target_link_libraries(timed PRIVATE ${code_libraries})
+
+  # The same code placed otherwise in memory, twice: every function and loop
+  # starting on a 64-byte boundary (aligned), and the default alignment with
+  # 40 bytes of a function that nothing calls ahead of the code (shifted). The
+  # demo clocks a few cases in all three drivers, round by round, and states
+  # how far the placement alone moved their times (a loop that straddles a
+  # 64-byte line can run 40 % slower, on GCC and Clang alike).
+  set(placement_aligned -falign-functions=64 -falign-loops=64)
+  set(placement_shifted "SHELL:-include ${PROJECT_SOURCE_DIR}/tools/shifted.h")
+  foreach(placement IN ITEMS aligned shifted)
+    foreach(program IN LISTS programs)
+      add_library(${program}_${placement}_code STATIC ${program}/main.cpp)
+      target_compile_definitions(${program}_${placement}_code PRIVATE main=${program}_main)
+      target_include_directories(${program}_${placement}_code PUBLIC ${program})
+      target_compile_options(${program}_${placement}_code PRIVATE ${placement_${placement}})
+      target_link_libraries(${program}_${placement}_code PRIVATE whole_functions)
+    endforeach()
+    add_executable(timed_${placement} tools/timed.cpp)
+    list(TRANSFORM programs APPEND _${placement}_code OUTPUT_VARIABLE placed_libraries)
+    target_link_libraries(timed_${placement} PRIVATE ${placed_libraries})
+  endforeach()
 endif()

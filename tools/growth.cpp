@@ -4,8 +4,11 @@
 // from the same source compiled the same way (with the counting hook, or counting lines), so that its profile
 // and its line counts are those of the programs' code at that size.
 //
-//     growth sortshow N    fill and sort N numbers four times, as sortshow does
-//     growth seqshow K     print F(K) by the recursion, then by the iteration
+//     growth sortshow N            fill and sort N numbers four times, as sortshow does
+//     growth seqshow K             print F(K) by the recursion, then by the iteration
+//     growth control INPUT N       sortshow's four methods on one control input of N numbers (tools/inputs.h):
+//                                  program, sorted, reversed or permutation
+#include "inputs.h"
 #include "seqshow.h"
 #include "sortshow.h"
 
@@ -28,7 +31,9 @@ long argument(const char* text, long largest)
 
 int usage()
 {
-    std::fputs("usage: growth sortshow N (1 ... 1000000) | growth seqshow K (1 ... 46)\n", stderr);
+    std::fputs("usage: growth sortshow N (1 ... 1000000) | growth seqshow K (1 ... 46) | "
+               "growth control INPUT N (INPUT: program, sorted, reversed or permutation)\n",
+               stderr);
     return 2;
 }
 
@@ -36,6 +41,21 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "control") == 0) {
+        const int size = static_cast<int>(argument(argv[3], 1000000));
+        if (size == 0) {
+            return usage();
+        }
+        inputs::make_stream(size);
+        for (int method = 0; method < inputs::method_count; method++) {
+            auto a = inputs::input(inputs::methods[method], argv[2], size);
+            if (a.empty()) {
+                return usage();
+            }
+            inputs::sort(method, a.data(), size);
+        }
+        return 0;
+    }
     if (argc != 3) {
         return usage();
     }

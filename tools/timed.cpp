@@ -1,80 +1,175 @@
-// Times the programs' own functions without the profiler, for what the profile
-// is too coarse to see: quicksort sorts sortshow's fourth filling in about half a
-// millisecond, under the 10 ms of one sample, and the iteration computes F(40) in
-// nanoseconds. The functions are the same code as the programs' (each program's
-// library, built with the same flags and no counting hook); only this driver
-// repeats a call and reads the clock around it. It prints one line per function:
-// its name, the seconds of one call (the median of the repeated calls) and how
-// many calls were timed.
+// Times the programs' own functions without the profiler: the same code as the programs' (each program's
+// library, built with the same flags and no counting hook), called by this driver of the tooling on fresh copies
+// of their data, in the thread's CPU time, so that other work on the machine does not count. The programs
+// themselves time nothing. One call of the driver is one round over the cases it is given; the report runs
+// several rounds, one after the other, so that every case sees the machine as the others do, and takes the
+// median and the spread.
+//
+//     timed CASE ...          one round: each case timed, a line each
+//     timed --once CASE ...   each case called once and not timed (for the branch simulator)
+//
+// A case is METHOD:INPUT:N for sortshow's methods (INPUT: program, sorted, reversed or permutation; tools/inputs.h)
+// or FUNCTION:K for seqshow's. Each line printed is the case as given, then the seconds of each call timed:
+//
+//     bubblesort:program:20000 0.301 0.298
+//
+// A call shorter than the clock can time well is timed in a batch of calls (the iteration), and the line gives
+// one call's share of each batch. A sort is timed call by call, each on a fresh copy of its input, until the
+// round has spent a fiftieth of a second on it.
+#include "inputs.h"
 #include "seqshow.h"
 #include "sortshow.h"
 
-#include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Results that the optimiser must not drop as unused.
 volatile int sink = 0;
 
-double seconds(Clock::duration duration)
+// The CPU time of this thread so far.
+double cpu_seconds()
 {
-    return std::chrono::duration<double>(duration).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The median of repeated timings of one call: a call preempted by another process
-// lands at the top and does not move it.
-template <typename Prepare, typename Call> double median(int repeats, Prepare prepare, Call call)
+// A round times a case until it has spent this long on it (at least one call): a sort of a few microseconds is
+// then timed hundreds of times, bubble sort of 20 000 numbers once.
+const double round_seconds = 0.02;
+// The iteration's calls are timed in batches of this many.
+const int batch = 10000;
+
+struct Case {
+    std::string text;
+    int method = -1;   // sortshow's method (inputs::methods), or -1 for seqshow's functions
+    std::string input; // program, sorted, reversed or permutation
+    int size = 0;
+    std::vector<int> data;
+    int (*function)(int) = nullptr;
+    int argument = 0;
+};
+
+long number(const char* text, long largest)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && value >= 1 && value <= largest ? value : 0;
+}
+
+// METHOD:INPUT:N or FUNCTION:K, read; false for anything else.
+bool parse(const std::string& text, Case& found, int& largest)
+{
+    const auto first = text.find(':');
+    if (first == std::string::npos) {
+        return false;
+    }
+    const std::string name = text.substr(0, first);
+    const auto second = text.find(':', first + 1);
+    found.text = text;
+    if (second == std::string::npos) {
+        found.argument = static_cast<int>(number(text.c_str() + first + 1, 46));
+        found.function = name == "Fibonacci_rekurzivne" ? Fibonacci_rekurzivne
+                         : name == "Fibonacci_iteraci"  ? Fibonacci_iteraci
+                                                        : nullptr;
+        return found.function != nullptr && found.argument != 0;
+    }
+    found.input = text.substr(first + 1, second - first - 1);
+    found.size = static_cast<int>(number(text.c_str() + second + 1, 1000000));
+    found.method = inputs::method_index(name.c_str());
+    if (found.method < 0 || found.size == 0) {
+        return false;
+    }
+    largest = found.size > largest ? found.size : largest;
+    return true;
+}
+
+int usage()
+{
+    std::fputs("usage: timed [--once] CASE ... (CASE: METHOD:INPUT:N, INPUT program, sorted, reversed or "
+               "permutation, N 1 ... 1000000; or Fibonacci_rekurzivne:K, Fibonacci_iteraci:K, K 1 ... 46)\n",
+               stderr);
+    return 2;
+}
+
+// Each call of a sort on a fresh copy of its input, timed alone.
+std::vector<double> time_sort(const Case& c, bool once)
 {
     std::vector<double> times;
-    for (int k = 0; k < repeats; k++) {
-        prepare();
-        const auto start = Clock::now();
-        call();
-        times.push_back(seconds(Clock::now() - start));
-    }
-    std::nth_element(times.begin(), times.begin() + repeats / 2, times.end());
-    return times[repeats / 2];
+    std::vector<int> a;
+    double spent = 0.0;
+    do {
+        a = c.data;
+        const double start = cpu_seconds();
+        inputs::sort(c.method, a.data(), static_cast<int>(a.size()));
+        const double took = cpu_seconds() - start;
+        times.push_back(took);
+        spent += took;
+    } while (!once && spent < round_seconds);
+    return times;
 }
 
-void report(const char* name, double seconds, int repeats)
+// The recursion call by call; the iteration, far shorter than a reading of the clock, in batches.
+std::vector<double> time_function(const Case& c, bool once)
 {
-    std::printf("%s %.9g %d\n", name, seconds, repeats);
+    const int calls = once || c.function != Fibonacci_iteraci ? 1 : batch;
+    std::vector<double> times;
+    double spent = 0.0;
+    do {
+        const double start = cpu_seconds();
+        for (int k = 0; k < calls; k++) {
+            sink = c.function(c.argument);
+        }
+        const double took = cpu_seconds() - start;
+        times.push_back(took / calls);
+        spent += took;
+    } while (!once && spent < round_seconds);
+    return times;
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    // sortshow's four fillings, as its run makes them: one generator, four stretches of it.
-    const int size = 20000;
-    std::vector<std::vector<int>> fillings(4, std::vector<int>(size));
-    for (auto& filling : fillings) {
-        generujpole(filling.data(), size);
-    }
-    std::vector<int> a(size);
-
-    const int quick = 201;
-    const auto quick_data = [&] { a = fillings[3]; };
-    report("quicksort", median(quick, quick_data, [&] { quicksort(a.data(), 0, size - 1); }), quick);
-    const auto bubble_data = [&] { a = fillings[1]; };
-    report("bubblesort", median(1, bubble_data, [&] { bubblesort(a.data(), size); }), 1);
-
-    // One call of the iteration is shorter than the clock resolves: a batch of
-    // calls is timed, and one call takes the batch's share.
-    const int batch = 100000;
-    const int batches = 21;
-    const auto nothing = [] {};
-    const auto iterations = [] {
-        for (int k = 0; k < batch; k++) {
-            sink = Fibonacci_iteraci(40);
+    const bool once = argc > 1 && std::strcmp(argv[1], "--once") == 0;
+    std::vector<Case> cases;
+    int largest = 1;
+    for (int i = once ? 2 : 1; i < argc; i++) {
+        Case c;
+        if (!parse(argv[i], c, largest)) {
+            return usage();
         }
-    };
-    report("Fibonacci_iteraci", median(batches, nothing, iterations) / batch, batches * batch);
-    report("Fibonacci_rekurzivne", median(1, nothing, [] { sink = Fibonacci_rekurzivne(40); }), 1);
-    return 0;
+        cases.push_back(c);
+    }
+    if (cases.empty()) {
+        return usage();
+    }
+    inputs::make_stream(largest);
+    for (auto& c : cases) {
+        if (c.method >= 0) {
+            c.data = inputs::input(inputs::methods[c.method], c.input.c_str(), c.size);
+            if (c.data.empty()) {
+                return usage();
+            }
+        }
+    }
+    for (const auto& c : cases) {
+        const auto times = c.method >= 0 ? time_sort(c, once) : time_function(c, once);
+        if (!once) {
+            std::printf("%s", c.text.c_str());
+            for (const double t : times) {
+                std::printf(" %.9g", t);
+            }
+            std::printf("\n");
+        }
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }

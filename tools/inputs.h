@@ -1,0 +1,114 @@
+// The data that the tooling's drivers sort: sortshow's own fillings at any size, and the control inputs made
+// from them. sortshow fills its array four times from one generator, so at n numbers method i (in main's order)
+// sorts the values i·n ... (i + 1)·n − 1 of the generator's stream; one call of generujpole over 4·n numbers
+// writes that same stream. The control inputs hold the order apart from the work the theory fixes:
+//
+//     program      the method's own filling, as sortshow sorts it
+//     sorted       the same values in ascending order (the same comparisons for selectsort and bubblesort)
+//     reversed     the same values in descending order
+//     permutation  0 ... n − 1 shuffled: every value distinct
+#ifndef TOOLS_INPUTS_H
+#define TOOLS_INPUTS_H
+
+#include "sortshow.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+namespace inputs {
+
+// The order in which sortshow's main runs its methods: the index of each one's filling.
+inline const char* const methods[] = {"selectsort", "bubblesort", "shakersort", "quicksort"};
+constexpr int method_count = 4;
+
+inline int method_index(const char* name)
+{
+    for (int i = 0; i < method_count; i++) {
+        if (std::strcmp(methods[i], name) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The generator's stream, 4·n values: generujpole keeps its state from call to call, so the stream is made
+// once, for the largest size asked, before anything else calls it.
+inline std::vector<int>& stream()
+{
+    static std::vector<int> values;
+    return values;
+}
+
+inline void make_stream(int largest)
+{
+    stream().resize(static_cast<std::size_t>(4) * static_cast<std::size_t>(largest));
+    generujpole(stream().data(), 4 * largest);
+}
+
+// A shuffle of 0 ... n − 1 that is the same on every platform: Fisher and Yates's, driven by a 64-bit linear
+// congruential generator of its own (Knuth's MMIX constants), so that it takes nothing from sortshow's.
+inline std::vector<int> permutation(int n)
+{
+    std::vector<int> values(static_cast<std::size_t>(n));
+    std::iota(values.begin(), values.end(), 0);
+    std::uint64_t state = 1;
+    for (int i = n - 1; i > 0; i--) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const int j = static_cast<int>((state >> 33) % static_cast<std::uint64_t>(i + 1));
+        std::swap(values[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(j)]);
+    }
+    return values;
+}
+
+// The input of one method at n numbers; empty for an unknown method or input.
+inline std::vector<int> input(const char* method, const char* kind, int n)
+{
+    const int index = method_index(method);
+    if (index < 0 || n < 1 || static_cast<std::size_t>(4) * static_cast<std::size_t>(n) > stream().size()) {
+        return {};
+    }
+    const auto first = stream().begin() + static_cast<std::ptrdiff_t>(index) * n;
+    std::vector<int> values(first, first + n);
+    if (std::strcmp(kind, "program") == 0) {
+        return values;
+    }
+    if (std::strcmp(kind, "sorted") == 0) {
+        std::sort(values.begin(), values.end());
+        return values;
+    }
+    if (std::strcmp(kind, "reversed") == 0) {
+        std::sort(values.begin(), values.end(), std::greater<int>());
+        return values;
+    }
+    if (std::strcmp(kind, "permutation") == 0) {
+        return permutation(n);
+    }
+    return {};
+}
+
+// One call of a method on an array of n numbers, as sortshow's main calls it.
+inline void sort(int index, int* a, int n)
+{
+    switch (index) {
+    case 0:
+        selectsort(a, n);
+        break;
+    case 1:
+        bubblesort(a, n);
+        break;
+    case 2:
+        shakersort(a, n);
+        break;
+    default:
+        quicksort(a, 0, n - 1);
+        break;
+    }
+}
+
+} // namespace inputs
+
+#endif
