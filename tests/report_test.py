@@ -18,10 +18,10 @@ from unittest import mock
 
 import addresses
 import branches
+import clocked
 import gmonfile
 import gprofread
 import history
-import model
 import palette
 import render_chart
 import render_graph
@@ -41,11 +41,20 @@ def fixture(name):
     return (FIXTURES / f"{name}.gprof.txt").read_text()
 
 
+def clocked_times(program):
+    """A real run's clocked cases of the program's functions (GCC 12), as the timing driver printed them."""
+    functions = {"sortshow": sortshow.SORTING_METHODS, "seqshow": ("Fibonacci_rekurzivne", "Fibonacci_iteraci")}
+    return {case: clocked.Clocked(tuple(values))
+            for case, values in clocked.read((FIXTURES / "timed.txt").read_text()).items()
+            if case.split(":")[0] in functions[program]}
+
+
 def summarise(name, program=None, wall=1.0, cpu=1.0, judge=True):
     program = program or name.split("-")[0]
     hook = FIXTURES / f"{name}.hook.txt"
     return summary.summarise(summary.Run(program, "\nUkazka ...\n", wall, cpu, fixture(name),
-                                         hook_report=hook.read_text() if hook.is_file() else ""), judge)
+                                         hook_report=hook.read_text() if hook.is_file() else "",
+                                         clocked=clocked_times(program)), judge)
 
 
 # The static builds' fixtures and the CPU time that each run took.
@@ -341,73 +350,6 @@ class WhatDecidesTheTime(unittest.TestCase):
         self.assertEqual(branches.counted("91321067,,branch-misses:u,812345,100.00,,\n"), 91321067)
         self.assertIsNone(branches.counted("812345,,instructions:u,812345,100.00,,\n"))
 
-    def test_the_model_recovers_costs_that_made_the_times(self):
-        # times made exactly from 0.4 ns a comparison and 6 ns a misprediction are fitted back to those costs
-        def method(name, comparisons, mispredicted):
-            seconds = 0.4e-9 * comparisons + 6e-9 * mispredicted
-            return model.Method(name, comparisons, mispredicted, seconds, round(seconds / 0.01), 0.01)
-        fit = model.fit([method("a", 200_000_000, 90_000), method("b", 400_000_000, 57_000_000),
-                         method("c", 131_000_000, 34_000_000)])
-        self.assertAlmostEqual(fit.per_comparison * 1e9, 0.4, places=6)
-        self.assertAlmostEqual(fit.per_misprediction * 1e9, 6.0, places=6)
-        self.assertTrue(fit.holds)
-        # two methods fit any two times exactly: no test of the model, so no model
-        self.assertIsNone(model.fit([method("a", 200_000_000, 90_000), method("b", 400_000_000, 57_000_000)]))
-
-    def test_the_model_predicts_each_quadratic_method_on_both_compilers(self):
-        # real runs of GCC 12 and Clang 14: each quadratic method's prediction within its sampling uncertainty or
-        # 15 % of its measured time, whichever is larger; a misprediction costs far more than a comparison
-        for suffix in ("", "-clang"):
-            with self.subTest(compiler=suffix or "gcc"):
-                s = decided(suffix)
-                self.assertIsNotNone(s.fit)
-                for name in sortshow.QUADRATIC:
-                    predicted, row = s.prediction(name), s.row(name)
-                    allowed = max(2 * row.samples ** 0.5 * 0.01, 0.15 * row.self_seconds)
-                    self.assertLessEqual(abs(predicted.seconds - row.self_seconds), allowed, name)
-                self.assertGreater(s.fit.per_misprediction, 5 * s.fit.per_comparison)
-                self.assertLess(s.prediction("quicksort").seconds, 0.003)  # no sample: well under 0.03 s
-                text = " ".join(summary.finding(s))
-                self.assertIn("Exchanges do not decide the time: bubblesort and shakersort make almost as many", text)
-                self.assertIn("a model predicts each time within its uncertainty", text)
-
-    def test_a_prediction_off_the_measurement_is_said_so(self):
-        s = decided()
-        report = fixture("sortshow-model").replace("0.29        1   290.00   290.00  shakersort",
-                                                   "0.58        1   580.00   580.00  shakersort")  # its self time
-        self.assertNotEqual(report, fixture("sortshow-model"))
-        doubled = summary.summarise(summary.Run("sortshow", "", 1.0, 1.0, report, counts=s.run.counts,
-                                                simulated=s.run.simulated))
-        self.assertFalse(doubled.fit.holds)
-        self.assertIn("but shakersort's is", " ".join(summary.finding(doubled)))
-
-    def test_quicksort_too_fast_for_the_samples_shows_its_time_without_the_profiler(self):
-        # one sample of quicksort's (0.01 s ± 0.02) is no time to state: its time measured without the profiler
-        # stands under it, on the first screen and in the model's table, and no deviation is made of it
-        s = decided()
-        report = fixture("sortshow-model").replace("0.00        1     0.00     0.00  quicksort",
-                                                   "0.01        1    10.00    10.00  quicksort")
-        self.assertNotEqual(report, fixture("sortshow-model"))
-        run = summary.Run("sortshow", "", 1.0, 1.0, report, counts=s.run.counts, simulated=s.run.simulated,
-                          timed={"quicksort": 0.00053, "bubblesort": 0.51})
-        page = render_page.page([summary.summarise(run)], {}, {}, "GCC 12.2.0")
-        lesson = page.split('<section id="lesson"')[1].split("</section>")[0]
-        unprofiled = '<span class="num">0.01 s ± 0.02</span><br><span class="num">0.53 ms unprofiled</span>'
-        self.assertIn(unprofiled, lesson)
-        quick = cells(page, "sortshow-model-table")[4]
-        self.assertEqual((quick[0], quick[3], quick[5]), ("quicksort", "0.01 s ± 0.020.53 ms unprofiled", ""))
-
-    def test_costs_per_unit_only_from_the_model(self):
-        s = decided()
-        found = {(w.function, w.unit): w.per_unit for w in s.work}
-        self.assertRegex(found["bubblesort", "comparisons"], r"^\d\.\d ± \d\.\d ns \(model\)$")
-        self.assertRegex(found["bubblesort", "mispredicted branches"], r"^\d+\.\d ± \d+\.\d ns \(model\)$")
-        self.assertEqual(found["bubblesort", "exchanges"], "")  # the model has no cost of an exchange
-        self.assertEqual(found["quicksort", "comparisons"], "")  # not fitted
-        page = render_page.page([s], {}, {}, "GCC 12.2.0")
-        self.assertIn('<table id="sortshow-model-table">', page)
-        self.assertIn("predicted", page.split('<section id="lesson"')[1].split("</section>")[0])
-
 
 # What the theory and the fixtures' runs fix for sortshow (n = 20 000) and seqshow (F(40)), written out here, not
 # taken from the code under test: the closed forms, the inversions of each filling as the counting build counted
@@ -477,7 +419,7 @@ class FiguresInTheirCells(unittest.TestCase):
     def test_the_first_screens_table(self):
         lesson = self.page.split('<section id="lesson"')[1].split("</section>")[0]
         head, *rows = cells(lesson.replace('<table>', '<table id="lesson-table">', 1), "lesson-table")
-        self.assertEqual(head[2:5], ["comparisons", "exchanges", "mispredicted branches"])
+        self.assertEqual(head[2:5], ["comparisons", "exchanges", "wrong guesses (simulated)"])
         found = {row[0]: row for row in rows}
         self.assertEqual(list(found), ["selectsort", "bubblesort", "shakersort", "quicksort"])
         for name, row in found.items():
@@ -577,9 +519,14 @@ class Account(unittest.TestCase):
     """The time account states what was measured, never a guess."""
 
     def account(self, wall=1.0, cpu=1.0, machine=None, unhooked=None, name="seqshow-static", hook=False):
-        run = summary.Run(name.split("-")[0], "", wall, cpu, fixture(name),
+        """The account of a run; unhooked, the clocked times of its functions without the hook, by function."""
+        program = name.split("-")[0]
+        size = 20000 if program == "sortshow" else 40
+        clocked_times = {clocked.case(function, size, "program" if program == "sortshow" else ""):
+                         clocked.Clocked((seconds,)) for function, seconds in (unhooked or {}).items()}
+        run = summary.Run(program, "", wall, cpu, fixture(name),
                           hook_report=(FIXTURES / f"{name}.hook.txt").read_text(), machine=machine,
-                          unhooked_cpu_seconds=unhooked)
+                          clocked=clocked_times, layout={"bubblesort": 0.08} if unhooked else {})
         s = summary.summarise(run)
         return summary.hook_costs(s) if hook else " ".join(summary.account(s))
 
@@ -610,15 +557,16 @@ class Account(unittest.TestCase):
 
     def test_the_hooks_two_costs(self):
         # charged: the samples on it; added: CPU time with it less without it, per run of the hook, main's too
-        text = self.account(3.18, 3.18, unhooked=0.41, hook=True)
+        text = self.account(3.18, 3.18, unhooked={"Fibonacci_rekurzivne": 0.41, "Fibonacci_iteraci": 2e-8}, hook=True)
         self.assertIn("The counting hook (mcount) ran on each of the 331 160 283 calls of the program's functions, "
                       "main's own included.", text)
         self.assertIn("The profile puts 2.96 s on it, 94.0 % of the samples, 8.9 ns per call: the time charged to it.",
                       text)
-        self.assertIn("Built without it, the same program took 0.41 s of CPU time against 3.18 s: the hook adds "
-                      "2.77 s, 8.4 ns to each call.", text)
+        self.assertIn("Built without it, the program's functions took 0.41 s of CPU time (their clocked medians added "
+                      "up), against 3.18 s for this profiled run: the hook adds 2.77 s, 8.4 ns to each call.", text)
         # sortshow's 14 500 runs of the hook: a build without it that is even slower measures no cost of it
-        text = self.account(0.81, 0.81, unhooked=0.93, name="sortshow-static", hook=True)
+        text = self.account(0.81, 0.81, unhooked={"selectsort": 0.2, "bubblesort": 0.5, "shakersort": 0.23,
+                                                  "quicksort": 0.001}, name="sortshow-static", hook=True)
         self.assertIn("no measurable cost of the hook", text)
         self.assertNotIn("the hook adds", text)
 
@@ -754,8 +702,8 @@ class Renderings(unittest.TestCase):
         asked = [(html.unescape(re.sub("<[^>]+>", "", question)), html.unescape(re.sub("<[^>]+>", "", answer)))
                  for question, answer in re.findall(r"<details><summary>(.*?)</summary><p>(.*?)</p></details>",
                                                     section)]
-        slowest = max((self.sort.row(name) for name in sortshow.SORTING_METHODS), key=lambda row: row.self_seconds)
-        bubble = self.sort.row("bubblesort").self_seconds
+        slowest = max(sortshow.SORTING_METHODS, key=lambda name: self.sort.clocked(name).seconds)
+        bubble = self.sort.clocked("bubblesort").seconds
         self.assertEqual([question for question, _answer in asked], [
             "How many comparisons will bubble sort make for 20 000 numbers?",
             "Which sorting method will take longest, and why?",
@@ -763,7 +711,7 @@ class Renderings(unittest.TestCase):
             "How many calls will the recursion make for F(40)?"])
         for (question, answer), figures in zip(asked, [
                 ["399 960 001", "This run counted 399 960 001."],
-                [slowest.name, f"{slowest.self_seconds:.2f} s"],
+                [slowest, f"{self.sort.clocked(slowest).seconds:.2f} s clocked"],
                 ["399 960 001 for 20 000 numbers, 1 599 920 001 for 40 000", "4.00 times", f"{bubble:.2f} s"],
                 ["2·F(41) − 1 = 331 160 281", "counted 331 160 281"]]):
             for figure in figures:
@@ -931,15 +879,18 @@ class Main(unittest.TestCase):
         self.assertEqual((status, stderr.strip()),
                          (0, "The page's call graph pictures need Graphviz: sudo apt-get install graphviz"))
         page = (out / "index.html").read_text()
-        self.assertIn('<table id="sortshow-model-table">', page)
+        self.assertIn('<h3 id="sortshow-control">', page)
         self.assertIn(spaced(simulated_by_hand("bubblesort")), page)
+        self.assertIn("valgrind's branch simulator (<code>valgrind --tool=cachegrind --branch-sim=yes</code>) "
+                      "counts the wrong guesses of a simple model of a branch predictor, not of this processor",
+                      page)
         self.assertIn("mispredicted branches", (out / "summary.md").read_text())
         status, out, stderr = self.run_report("seqshow", dot=False, simulator=False)
         self.assertEqual(status, 0)
         self.assertIn("The mispredicted branches need valgrind's branch simulator: sudo apt-get install valgrind",
                       stderr.strip().splitlines())
         page = (out / "index.html").read_text()
-        self.assertNotIn('id="sortshow-model-table"', page)
+        self.assertNotIn('id="sortshow-control-table"', page)
         self.assertIn("needs valgrind&#x27;s branch simulator", page)
 
     def test_a_64_bit_windows_profile_is_mended_before_gprof_reads_it(self):

@@ -54,12 +54,14 @@ def simulated(out: str, source: str = "main.cpp") -> Simulated:
     return result
 
 
-def simulate(valgrind: str, program: Path, folder: Path, timeout: float | None = None) -> Simulated:
-    """One run of the program under the branch simulator, in a folder of its own (it leaves its gmon.out there),
-    stopped after timeout seconds."""
+def simulate(valgrind: str, program: Path, folder: Path, timeout: float | None = None,
+             arguments: list[str] | None = None) -> Simulated:
+    """One run of the program (with its arguments) under the branch simulator, in a folder of its own (it leaves
+    its gmon.out there), stopped after timeout seconds."""
     folder.mkdir(parents=True, exist_ok=True)
     out = folder / "cachegrind.out"
-    subprocess.run([valgrind, *SIMULATOR, f"--cachegrind-out-file={out}", str(program.resolve())], cwd=folder,
+    subprocess.run([valgrind, *SIMULATOR, f"--cachegrind-out-file={out}", str(program.resolve()), *(arguments or [])],
+                   cwd=folder,
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
                    timeout=timeout)
     return simulated(out.read_text())

@@ -47,9 +47,9 @@ def seconds(value: float) -> str:
 
 
 def duration(value: float) -> str:
-    """A time that may be far below a sampling period, to two significant digits or more: 0.49 s, 0.53 ms,
+    """A time that may be far below a sampling period, to two significant digits or more: 0.49 s, 12 ms, 0.53 ms,
     32 ns."""
-    if value >= 0.01:
+    if value >= 0.1:
         return seconds(value)
     for scale, unit in ((1e3, "ms"), (1e6, "µs"), (1e9, "ns")):
         scaled = value * scale
@@ -61,6 +61,16 @@ def ns(seconds: float, count: int) -> str:
     """seconds / count in nanoseconds: two significant digits, no more than the samples carry."""
     value = seconds / count * 1e9
     return decimal(value, 2 if value < 1 else 1 if value < 10 else 0)
+
+
+def share(value: float) -> str:
+    """One time as a share of another, to two significant digits: 0.80, 1.6, 0.00029."""
+    if value >= 0.1 or value == 0:
+        return decimal(value, 2 if value < 10 else 1 if value < 100 else 0)
+    places = 1
+    while value * 10 ** places < 10:
+        places += 1
+    return decimal(value, places)
 
 
 def ratio(value: float) -> str:

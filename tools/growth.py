@@ -8,11 +8,13 @@ the demonstrated run itself."""
 from dataclasses import dataclass, field
 from math import exp, log, sqrt
 
+import clocked
 import gprofread
 import linecounts
 import programs
 import summary
 import theory
+from clocked import Clocked
 from counts import ADDITIONS, CALLS, COMPARISONS, MISPREDICTED, Work
 from i18n import _
 from programs import seqshow, sortshow
@@ -42,11 +44,17 @@ class Point:
     counted: Work = field(default_factory=dict)  # {} where no counting build ran
     theory: Work = field(default_factory=dict)
     driven: bool = True  # run by the driver; else the demonstrated run's, which its summary judges
+    clocked: Clocked | None = None  # its time clocked without the profiler, where the timing driver ran
 
     @property
     def timed(self) -> bool:
-        """Whether the samples are enough to state the time: more than its uncertainty."""
-        return self.samples >= summary.MIN_LINE_SAMPLES
+        """Whether the time can be stated: clocked, or else samples enough, more than their uncertainty."""
+        return self.clocked is not None or self.samples >= summary.MIN_LINE_SAMPLES
+
+    @property
+    def time(self) -> float:
+        """The time stated: clocked where it was, else sampled."""
+        return self.clocked.seconds if self.clocked else self.seconds
 
     @property
     def uncertainty(self) -> float:
@@ -92,7 +100,8 @@ def expected_calls(program: str, function: str, size: int) -> int:
     return 1
 
 
-def points(program: str, size: int, report: str, counts: str, changed: set[str]) -> dict[str, Point]:
+def points(program: str, size: int, report: str, counts: str, changed: set[str],
+           times: dict[str, clocked.Clocked]) -> dict[str, Point]:
     """Each function's point at a size, read from the driver's profile and, where it ran, its counted run (the
     line counts as the reader printed them; "" where none). The counts' rules must fit the textbook's code; of
     changed code, what they no longer fit is left out."""
@@ -107,7 +116,8 @@ def points(program: str, size: int, report: str, counts: str, changed: set[str])
         counted = {} if lines is None else linecounts.function_work(
             lines, function, programs.PROGRAMS[program].RULES.get(function, {}), function in changed)[0]
         found[function] = Point(size, graph[function].total_calls if function in graph else 0, seconds,
-                                round(seconds / period), counted, work.get(function, {}))
+                                round(seconds / period), counted, work.get(function, {}),
+                                clocked=times.get(clocked_case(function, size)))
     return found
 
 
@@ -117,7 +127,27 @@ def demonstrated(s: summary.Summary, function: str) -> Point:
     row = s.row(function)
     counted = {w.unit: w.counted for w in s.work if w.function == function and w.unit != MISPREDICTED}
     return Point(size, row.total_calls if row else 0, row.self_seconds if row else 0.0, row.samples if row else 0,
-                 counted, theory.WORK[s.program](size).get(function, {}), driven=False)
+                 counted, theory.WORK[s.program](size).get(function, {}), driven=False,
+                 clocked=s.run.clocked.get(clocked_case(function, size)))
+
+
+def clocked_case(function: str, size: int) -> str:
+    """The timing driver's case of a function at a size: a sorting method on its own filling, as the program sorts
+    it."""
+    return clocked.case(function, size, "program" if function in sortshow.SORTING_METHODS else "")
+
+
+def clocked_cases() -> list[str]:
+    """Every function of both programs at every size, for the timing driver."""
+    return [clocked_case(function, size) for program, functions in FUNCTIONS.items() for function in functions
+            for size in SIZES[program]]
+
+
+def layout_cases() -> list[str]:
+    """The cases that both timing drivers clock, the code placed two ways: each function at a size where one
+    call takes milliseconds at most (the sorts at the control experiment's size)."""
+    return [clocked_case(function, sortshow.CONTROL_SIZE) for function in FUNCTIONS["sortshow"]] + [
+        clocked_case(seqshow.RECURSION, SIZES["seqshow"][1]), clocked_case(seqshow.ITERATION, SIZES["seqshow"][-1])]
 
 
 def driven(program: str, source: str) -> tuple[int, ...]:
@@ -130,7 +160,8 @@ def driven(program: str, source: str) -> tuple[int, ...]:
 def growths(s: summary.Summary, runs: dict[int, tuple[str, str]]) -> list[Growth]:
     """Each function's growth: the driver's runs (size -> its gprof report and line counts, "" where not
     counted), and the demonstrated run for the largest size where the driver did not run it."""
-    read = [points(s.program, size, report, counts, s.changed) for size, (report, counts) in sorted(runs.items())]
+    read = [points(s.program, size, report, counts, s.changed, s.run.clocked)
+            for size, (report, counts) in sorted(runs.items())]
     found = []
     for function in FUNCTIONS[s.program]:
         line = [at[function] for at in read]
@@ -161,10 +192,11 @@ def mismatches(found: list[Growth]) -> list[str]:
     return wrong
 
 
-def _line(xs: list[float], ys: list[float], weights: list[float] | None = None) -> tuple[float, float] | None:
+def _line(xs: list[float], ys: list[float], weights: list[float] | None = None,
+          scatter: bool = False) -> tuple[float, float] | None:
     """The slope of the least-squares line through the points and two standard deviations of it: from the
-    weights (1/variance of each y) where given, else from the scatter about the line. None for fewer than two
-    points."""
+    weights (1/variance of each y) where given, else from the scatter about the line; with scatter, the larger
+    of the two. None for fewer than two points."""
     if len(xs) < 2:
         return None
     w = weights or [1.0] * len(xs)
@@ -172,22 +204,20 @@ def _line(xs: list[float], ys: list[float], weights: list[float] | None = None) 
     mx, my = sum(wi * x for wi, x in zip(w, xs)) / total, sum(wi * y for wi, y in zip(w, ys)) / total
     sxx = sum(wi * (x - mx) ** 2 for wi, x in zip(w, xs))
     slope = sum(wi * (x - mx) * (y - my) for wi, x, y in zip(w, xs, ys)) / sxx
-    if weights:
-        deviation = sqrt(1 / sxx)
-    elif len(xs) > 2:
-        residuals = sum((y - my - slope * (x - mx)) ** 2 for x, y in zip(xs, ys))
-        deviation = sqrt(residuals / (len(xs) - 2) / sxx)
-    else:
-        deviation = 0.0
+    deviation = sqrt(1 / sxx) if weights else 0.0
+    if (scatter or not weights) and len(xs) > 2:
+        residuals = sum(wi * (y - my - slope * (x - mx)) ** 2 for wi, x, y in zip(w, xs, ys))
+        deviation = max(deviation, sqrt(residuals / (len(xs) - 2) / sxx))
     return slope, summary.DEVIATIONS * deviation
 
 
-def _fit(function: str, sizes: list[int], values: list[float], weights: list[float] | None = None) -> Fit | None:
+def _fit(function: str, sizes: list[int], values: list[float], weights: list[float] | None = None,
+         scatter: bool = False) -> Fit | None:
     """The growth of values over the sizes, as the function's kind of growth fits it."""
     kind = KIND[function]
     xs = [log(size) if kind == "power" else float(size) for size in sizes]
     ys = values if kind == "line" else [log(value) for value in values]
-    line = _line(xs, ys, weights)
+    line = _line(xs, ys, weights, scatter)
     if line is None:
         return None
     slope, deviation = line
@@ -203,14 +233,26 @@ def work_fit(g: Growth, theory_counts: bool = False) -> Fit | None:
     return _fit(g.function, [size for size, _value in pairs], [float(value) for _size, value in pairs])
 
 
+# The least spread a clocked time is weighed with in a fit, as a share of it.
+LEAST_SPREAD = 0.01
+
+
 def time_fit(g: Growth) -> Fit | None:
-    """The growth of the sampled time, over the sizes with samples enough, each weighted by its samples (the
-    variance of a time's logarithm from n samples is 1/n). A function whose work grows as a line (the
-    iteration, nanoseconds at every size) has no time to fit."""
+    """The growth of the time over the sizes. Clocked at every size: each time weighed by its spread (its
+    relative interquartile range stands for the spread of its logarithm, at least a hundredth), and the
+    uncertainty the larger of what the spreads and what the scatter about the fit say; a line's (the
+    iteration's) in nanoseconds per step of k. Else the sampled time, over the sizes with samples enough, each
+    weighted by its samples (the variance of a time's logarithm from n samples is 1/n), and nothing to fit for a
+    line."""
+    if all(p.clocked for p in g.points):
+        line = KIND[g.function] == "line"
+        spreads = [max(p.clocked.relative_spread, LEAST_SPREAD) * (p.time * 1e9 if line else 1.0) for p in g.points]
+        return _fit(g.function, [p.size for p in g.points], [p.time * 1e9 if line else p.time for p in g.points],
+                    [1 / spread ** 2 for spread in spreads], scatter=True)
     if KIND[g.function] == "line":
         return None
     timed = [p for p in g.points if p.timed]
-    return _fit(g.function, [p.size for p in timed], [p.seconds for p in timed], [float(p.samples) for p in timed])
+    return _fit(g.function, [p.size for p in timed], [p.time for p in timed], [float(p.samples) for p in timed])
 
 
 @dataclass
@@ -218,7 +260,8 @@ class Step:
     """From one size to the next: how many times the work and the time grew."""
     work: float | None
     time: float | None  # None where either time has too few samples
-    time_uncertainty: float = 0.0
+    time_uncertainty: float = 0.0  # of a sampled time's growth
+    time_range: tuple[float, float] | None = None  # of a clocked time's: each one's quartiles against the other's
 
 
 def steps(g: Growth) -> list[Step]:
@@ -227,9 +270,12 @@ def steps(g: Growth) -> list[Step]:
     for a, b in zip(g.points, g.points[1:]):
         wa, wb = g.work(a), g.work(b)
         work = wb / wa if wa and wb else None
-        time = uncertainty = None
-        if a.timed and b.timed:
-            time = b.seconds / a.seconds
+        time = uncertainty = span = None
+        if a.clocked and b.clocked:
+            r = clocked.ratio(b.clocked, a.clocked)
+            time, span = r.value, (r.low, r.high)
+        elif a.timed and b.timed:
+            time = b.time / a.time
             uncertainty = summary.DEVIATIONS * time * sqrt(1 / a.samples + 1 / b.samples)
-        found.append(Step(work, time, uncertainty or 0.0))
+        found.append(Step(work, time, uncertainty or 0.0, span))
     return found

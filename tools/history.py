@@ -31,7 +31,11 @@ def record(summaries: list[summary.Summary]) -> dict:
     for s in summaries:
         functions = {}
         for row in s.rows:
-            figures = {"seconds": row.self_seconds, "samples": row.samples, counts.CALLS: row.total_calls}
+            # the time clocked without the profiler, with its spread; sampled where it was not clocked
+            timed = s.clocked(row.name)
+            figures = ({"seconds": timed.seconds, "spread": timed.spread} if timed else
+                       {"seconds": row.self_seconds, "samples": row.samples})
+            figures[counts.CALLS] = row.total_calls
             figures.update({w.unit: w.counted for w in s.work if w.function == row.name
                             and w.unit in (counts.COMPARISONS, counts.EXCHANGES, counts.MISPREDICTED)})
             functions[row.name] = figures
@@ -89,11 +93,12 @@ class Change:
     figure: str  # one of FIGURES
     before: float | None  # None: the function did not run then
     after: float | None
-    measurable: bool = True  # a time: whether the difference is beyond the sampling's uncertainty
+    measurable: bool = True  # a time: whether the difference is beyond both times' spreads or uncertainties
 
 
 def changes(now: dict, then: dict) -> list[Change]:
-    """Function by function, each figure before and after; times held to their sampling's uncertainty."""
+    """Function by function, each figure before and after; times held to their spreads where both were clocked
+    (clocked.py's rule), else to their sampling's uncertainty."""
     found = []
     for program, current in now["programs"].items():
         old = then["programs"].get(program, {"functions": {}, "period": current["period"]})
@@ -106,8 +111,11 @@ def changes(now: dict, then: dict) -> list[Change]:
                     continue
                 measurable = True
                 if figure == "seconds" and a and b:
-                    spread = sqrt(summary.uncertainty(before, a["samples"]) ** 2
-                                  + summary.uncertainty(after, b["samples"]) ** 2)
+                    if "spread" in a and "spread" in b:
+                        spread = a["spread"] + b["spread"]
+                    else:
+                        spread = sqrt(summary.uncertainty(before, a.get("samples", 0)) ** 2
+                                      + summary.uncertainty(after, b.get("samples", 0)) ** 2)
                     measurable = abs(after - before) > spread
                 found.append(Change(program, function, figure, before, after, measurable))
     return found

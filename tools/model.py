@@ -1,24 +1,27 @@
-"""Why each sorting method takes its time, as a cost model fitted over the methods of one run:
+"""A cost model of the sorting methods' clocked times, fitted on some cases and judged on others:
 
-    time = a · comparisons + b · mispredicted branches
+    time = a · comparisons                               (comparisons alone)
+    time = a · comparisons + b · mispredicted branches   (comparisons and wrong guesses)
 
-A comparison that the processor guesses right costs little, a fraction of a nanosecond with the loop around it;
-a wrong guess throws away the work begun and costs many. Bubble and shaker sort exchange almost equally often,
-but shaker sort guesses wrong far less often; selection sort compares as often as they do but its `a[j] < a[min]`
-is almost never true, so it is almost never guessed wrong. Two costs, fitted to the quadratic methods' sampled
-times, account for all of them: that is the finding the page states, with the fitted costs and how far each
-prediction lies from the measurement.
+A model earns its place only by predicting what it was not fitted on: the control experiment (control.py) fits it
+on the program's data and sorted data and sets its predictions beside the clocked times of reversed data and of a
+permutation.
 
-The fit weighs each method by its sampling's variance (a time from n samples of period p varies by n·p²), so a
-method with few samples counts little. Uncertainties are two standard deviations (about 95 %), like every other
-on the page."""
+The fit weighs each case by its clocked time's spread (at least a hundredth of the time), so that quicksort's
+fractions of a millisecond count as much, relatively, as bubble sort's seconds. Where the cases scatter about the
+fitted line more than their spreads say, the costs' uncertainty grows with the scatter. Uncertainties are two
+standard deviations (about 95 %)."""
 
 from dataclasses import dataclass
 from math import sqrt
 
-# A prediction holds where it lies within the measured time's sampling uncertainty or within this share of the
-# measured time, whichever is larger.
+# A prediction holds where it lies within the measured time's spread or within this share of it, whichever is
+# larger.
 TOLERANCE = 0.15
+# The least spread a case is weighed with, as a share of its time: a time clocked alike every call is no more
+# certain than that.
+LEAST_SPREAD = 0.01
+DEVIATIONS = 2
 
 
 @dataclass(frozen=True)
@@ -26,14 +29,12 @@ class Method:
     name: str
     comparisons: int
     mispredicted: int
-    seconds: float  # sampled self time
-    samples: int
-    period: float
+    seconds: float  # the clocked median
+    spread: float  # its interquartile range
 
     @property
-    def uncertainty(self) -> float:
-        """Two standard deviations of the sampled time."""
-        return 2 * sqrt(self.samples) * self.period
+    def sigma(self) -> float:
+        return max(self.spread, LEAST_SPREAD * self.seconds)
 
 
 @dataclass(frozen=True)
@@ -50,7 +51,7 @@ class Prediction:
     @property
     def allowed(self) -> float:
         """The distance from the measurement within which the prediction holds, in seconds."""
-        return max(self.method.uncertainty, TOLERANCE * self.method.seconds)
+        return max(self.method.spread, TOLERANCE * self.method.seconds)
 
     @property
     def holds(self) -> bool:
@@ -60,7 +61,7 @@ class Prediction:
 @dataclass(frozen=True)
 class Fit:
     per_comparison: float  # seconds
-    per_misprediction: float  # seconds
+    per_misprediction: float  # seconds; 0 where the model counts comparisons alone
     per_comparison_uncertainty: float  # two standard deviations
     per_misprediction_uncertainty: float
     covariance: tuple[tuple[float, float], tuple[float, float]]
@@ -71,38 +72,40 @@ class Fit:
         (caa, cab), (_cba, cbb) = self.covariance
         variance = comparisons ** 2 * caa + 2 * comparisons * mispredicted * cab + mispredicted ** 2 * cbb
         return (self.per_comparison * comparisons + self.per_misprediction * mispredicted,
-                2 * sqrt(max(variance, 0.0)))
+                DEVIATIONS * sqrt(max(variance, 0.0)))
 
     def prediction(self, method: Method) -> Prediction:
         return Prediction(method, *self.predict(method.comparisons, method.mispredicted))
 
-    @property
-    def predictions(self) -> list[Prediction]:
-        return [self.prediction(m) for m in self.methods]
 
-    @property
-    def holds(self) -> bool:
-        return all(p.holds for p in self.predictions)
-
-
-def fit(methods: list[Method]) -> Fit | None:
-    """The weighted least-squares fit of both costs; None where the methods cannot test a model of two costs:
-    fewer than three with samples (two would fit any two times exactly, and so show nothing), or work that does
-    not tell comparisons and mispredictions apart."""
-    used = tuple(m for m in methods if m.samples > 0)
-    if len(used) < 3:
+def fit(methods: list[Method], guesses: bool = True) -> Fit | None:
+    """The weighted least-squares fit of the cost of a comparison and, with guesses, of a misprediction; None
+    where the cases cannot test it: no more cases than costs, or work that does not tell the two apart."""
+    used = tuple(m for m in methods if m.seconds > 0)
+    parameters = 2 if guesses else 1
+    if len(used) <= parameters:
         return None
     # The normal equations X'WX c = X'Wt, with W the inverse of each time's variance.
     saa = sab = sbb = sat = sbt = 0.0
     for m in used:
-        weight = 1.0 / (m.samples * m.period ** 2)
-        c, b = float(m.comparisons), float(m.mispredicted)
+        weight = 1.0 / m.sigma ** 2
+        c, b = float(m.comparisons), float(m.mispredicted) if guesses else 0.0
         saa, sab, sbb = saa + weight * c * c, sab + weight * c * b, sbb + weight * b * b
         sat, sbt = sat + weight * c * m.seconds, sbt + weight * b * m.seconds
-    determinant = saa * sbb - sab * sab
-    if determinant <= 1e-12 * saa * sbb:
-        return None
-    # The inverse of X'WX is the covariance of the fitted costs.
-    caa, cab, cbb = sbb / determinant, -sab / determinant, saa / determinant
+    if not guesses:
+        if saa <= 0:
+            return None
+        caa, cab, cbb = 1 / saa, 0.0, 0.0
+    else:
+        determinant = saa * sbb - sab * sab
+        if determinant <= 1e-12 * saa * sbb:
+            return None
+        # The inverse of X'WX is the covariance of the fitted costs.
+        caa, cab, cbb = sbb / determinant, -sab / determinant, saa / determinant
     a, b = caa * sat + cab * sbt, cab * sat + cbb * sbt
-    return Fit(a, b, 2 * sqrt(caa), 2 * sqrt(cbb), ((caa, cab), (cab, cbb)), used)
+    # the scatter about the fit beyond what the spreads say widens the uncertainty
+    chi2 = sum(((m.seconds - a * m.comparisons - b * (m.mispredicted if guesses else 0)) / m.sigma) ** 2
+               for m in used)
+    scale = max(1.0, chi2 / (len(used) - parameters))
+    caa, cab, cbb = caa * scale, cab * scale, cbb * scale
+    return Fit(a, b, DEVIATIONS * sqrt(caa), DEVIATIONS * sqrt(cbb), ((caa, cab), (cab, cbb)), used)

@@ -57,6 +57,25 @@ def fit_text(function: str, fit: growth.Fit | None, few: str = "", brief: bool =
     return text
 
 
+def time_fit_text(g: growth.Growth, fit: growth.Fit | None, few: str = "", brief: bool = False) -> str:
+    """A fitted growth of the time: as fit_text, but a line's (the iteration's) in nanoseconds per step of k."""
+    if fit is None or growth.KIND[g.function] != "line":
+        return fit_text(g.function, fit, few, brief)
+    text = _("{value} ± {uncertainty}").format(value=formats.decimal(fit.value, 2),
+                                               uncertainty=formats.decimal(fit.uncertainty, 2))
+    return _("+{growth} ns") .format(growth=text) if brief else _("{growth} ns more per step").format(growth=text)
+
+
+def step_time(step: growth.Step) -> str:
+    """How many times the time grew in a step: clocked, with its range (3.97×, 3.90–4.05); sampled, with its
+    uncertainty."""
+    if step.time is not None and step.time_range:
+        return _("{value}× ({low}–{high})").format(value=formats.decimal(step.time),
+                                                   low=formats.decimal(step.time_range[0]),
+                                                   high=formats.decimal(step.time_range[1]))
+    return times(step.time, step.time_uncertainty)
+
+
 def times(value: float | None, uncertainty: float = 0.0) -> str:
     """How many times a figure grew: 4.00×, or 3.9 ± 0.4×."""
     if value is None:
@@ -83,8 +102,11 @@ def steps_note(growths: list[growth.Growth]) -> str:
     sizes = " → ".join(size_label(program, p.size) for p in growths[0].points)
     points = growths[0].points
     step = _("Each step doubles n: {sizes}.") if growth.POWER[program] else _("Each step adds {step} to k: {sizes}.")
-    return (step.format(sizes=sizes, step=points[1].size - points[0].size) + " "
-            + _("A dash: too few samples at either size to state how the time grew."))
+    text = step.format(sizes=sizes, step=points[1].size - points[0].size)
+    if all(p.clocked for g in growths for p in g.points):
+        return text + " " + _("Each time is clocked without the profiler, the median of repeated calls; in "
+                              "brackets, the range that the middle halves of the two sizes' calls allow.")
+    return text + " " + _("A dash: too few samples at either size to state how the time grew.")
 
 
 def steps_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[list[str]]]]:
@@ -102,8 +124,8 @@ def steps_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[list
         rows.append([[f"{labelled(g)}:", _(g.unit)],
                      [times(step.work) or "—" for step in steps],
                      [fit_text(g.function, growth.work_fit(g), brief=True), f"({theory_fit})"],
-                     [times(step.time, step.time_uncertainty) or "—" for step in steps],
-                     [fit_text(g.function, growth.time_fit(g), _("too few samples"), True)]])
+                     [step_time(step) or "—" for step in steps],
+                     [time_fit_text(g, growth.time_fit(g), _("too few samples"), True)]])
     return head, rows
 
 
@@ -116,7 +138,11 @@ def counts_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[str
     for g in growths:
         for p in g.points:
             time = _("too few samples ({samples})").format(samples=p.samples)
-            if p.timed:
+            if p.clocked:
+                time = _("{time} ({low}–{high})").format(time=formats.duration(p.clocked.seconds),
+                                                         low=formats.duration(p.clocked.low),
+                                                         high=formats.duration(p.clocked.high))
+            elif p.timed:
                 time = _("{seconds} ± {uncertainty}").format(seconds=formats.seconds(p.seconds),
                                                              uncertainty=formats.decimal(p.uncertainty))
             units = list(dict.fromkeys([g.unit] + list(p.theory) + list(p.counted)))
@@ -138,7 +164,7 @@ def reading(growths: list[growth.Growth]) -> list[str]:
         if work is None:
             continue
         values = {"function": labelled(g), "unit": _(g.unit), "work": fit_text(g.function, work),
-                  "time": fit_text(g.function, time)}
+                  "time": time_fit_text(g, time)}
         kind = growth.KIND[g.function]
         if kind == "power":
             text = _("{function}: its {unit} grow as n to the power {work}") if time is None else _(
@@ -241,7 +267,10 @@ def _panel(program: str, title: str, series: list[Series], sizes: list[int], tic
 
 
 def _seconds_tick(value: float) -> str:
-    return f"{formats.plain(value)} s"
+    """A power of ten of seconds in the unit that makes it 1, 10 or 100: 100 ms, 10 ns."""
+    for scale, unit in ((1, "s"), (1e3, "ms"), (1e6, "µs"), (1e9, "ns")):
+        if value * scale >= 0.999 or unit == "ns":
+            return f"{formats.plain(round(value * scale, 6))} {unit}"
 
 
 def chart(growths: list[growth.Growth]) -> str:
@@ -254,10 +283,10 @@ def chart(growths: list[growth.Growth]) -> str:
         counted = [(p.size, g.work(p)) for p in g.points if g.work(p)]
         theory = [(p.size, p.theory[g.unit]) for p in g.points if p.theory.get(g.unit)]
         work.append(Series(labelled(g), colour, marker, counted, theory))
-        timed = [(p.size, p.seconds) for p in g.points if p.timed]
+        timed = [(p.size, p.time) for p in g.points if p.timed]
         if timed:
             last = g.points[-1]
-            scale = [(p.size, g.work(p) / g.work(last) * last.seconds) for p in g.points
+            scale = [(p.size, g.work(p) / g.work(last) * last.time) for p in g.points
                      if last.timed and g.work(p) and g.work(last)]
             time.append(Series(labelled(g), colour, marker, timed, scale))
         if len(timed) < len(g.points):
@@ -265,7 +294,7 @@ def chart(growths: list[growth.Growth]) -> str:
         words.append(_("{function}, {unit}: {counts}; time: {times}.").format(
             function=name(g.function), unit=_(g.unit),
             counts=", ".join(f"{size_label(program, size)} {formats.spaced(value)}" for size, value in counted),
-            times=", ".join(f"{size_label(program, size)} {formats.seconds(seconds)}" for size, seconds in timed)
+            times=", ".join(f"{size_label(program, size)} {formats.duration(seconds)}" for size, seconds in timed)
             or _("too few samples")))
     axis = _("n, on a logarithmic axis") if growth.POWER[program] else _("k, of F(k)")
     dashed = (_("Dashed: the theory's counts (of the textbook's code, for a changed function).")
@@ -276,14 +305,18 @@ def chart(growths: list[growth.Growth]) -> str:
     notes.insert(0, _("Dashed: the theory's growth, drawn through the time at {size}.").format(
         size=size_label(program, sizes[-1])))
     if time:
-        time_elements, bottom = _panel(program, _("The time sampled, against {axis}").format(axis=axis), time,
-                                       sizes, _seconds_tick, bottom + 10, notes)
+        title = (_("The time clocked, against {axis}") if all(p.clocked for g in growths for p in g.points)
+                 else _("The time sampled, against {axis}"))
+        time_elements, bottom = _panel(program, title.format(axis=axis), time, sizes, _seconds_tick, bottom + 10,
+                                       notes)
     else:  # no size drew samples enough: only the notes say so
         for note in notes[1:]:
             bottom += PITCH
             time_elements.append(svg_text(0, bottom, note, anchor="start", ink=MUTED))
         bottom += 10
-    ticks = [_seconds_tick(10 ** e) for e in range(-4, 3)]
+    values = [v for series in time for _x, v in series.points + series.theory if v > 0]
+    ticks = [_seconds_tick(10 ** e) for e in range(floor(log10(min(values))), ceil(log10(max(values))) + 1)] \
+        if values else []
     label = _("{program}: how the cost grows").format(program=program)
     desc = " ".join([_("Sizes: {sizes}.").format(sizes=", ".join(size_label(program, s) for s in sizes)),
                      _("The time axis is marked at {ticks}.").format(ticks=", ".join(ticks))] + words + notes)

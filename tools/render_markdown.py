@@ -1,10 +1,16 @@
 """The summary as markdown (summary.md, also printed at the end of the demo)."""
 
+import control
 import formats
+import render_control
 import render_growth
 import summary
 from i18n import _
-from programs import sortshow
+
+
+def _table(head: list[str], rows: list[list[str]]) -> list[str]:
+    return (["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+            + ["| " + " | ".join(row) + " |" for row in rows] + [""])
 
 
 def markdown(summaries: list[summary.Summary]) -> str:
@@ -35,22 +41,14 @@ def markdown(summaries: list[summary.Summary]) -> str:
                          f"| {formats.decimal(s.others_seconds)} | {formats.percent(s.share(s.others_seconds))} | | |")
         lines += [""] + [" ".join(summary.account(s) + [summary.hook_costs(s)]).strip()] + [""]
         if s.program == "sortshow":
-            lines += [f"### {_('{program}: what decides the time').format(program=s.program)}", "",
-                      " ".join(summary.finding(s)), ""]
-            if s.fit:
-                lines += ["| " + " | ".join([_("method"), _("comparisons"), _("mispredicted branches"),
-                                             _("measured"), _("the model's time")]) + " |",
-                          "|---|---:|---:|---:|---:|"]
-                for name in sortshow.SORTING_METHODS:
-                    predicted, row = s.prediction(name), s.row(name)
-                    if predicted is None:
-                        continue
-                    measured = (f"{formats.decimal(row.self_seconds)} ± {formats.decimal(row.seconds_uncertainty)}"
-                                if row.samples else summary.no_sample(s.sample_period))
-                    lines.append(f"| {name} | {formats.spaced(predicted.method.comparisons)} "
-                                 f"| {formats.spaced(predicted.method.mispredicted)} | {measured} "
-                                 f"| {formats.duration(predicted.seconds)} |")
-                lines.append("")
+            lines += [f"### {_('{program}: what the time follows, a control experiment').format(program=s.program)}",
+                      ""]
+            if s.control and s.control.cases:
+                lines += [render_control.intro(s.control), ""] + _table(*render_control.table(s.control))
+                tested = control.tested(s.control)
+                if tested:
+                    lines += [render_control.model_intro(tested), ""] + _table(*render_control.model_table(tested))
+            lines += [" ".join(control.findings(s.control) or summary.finding(s)), ""]
         if s.work:
             lines += [f"### {_('{program}: the work inside each method').format(program=s.program)}", "",
                       "| " + " | ".join([_("function"), _("work"), _("counted"), _("theory"),
@@ -65,10 +63,8 @@ def markdown(summaries: list[summary.Summary]) -> str:
             lines += [f"### {_('{program}: how the cost grows').format(program=s.program)}", "",
                       " ".join(render_growth.reading(s.growth)), "", render_growth.steps_note(s.growth), ""]
             steps_head, steps = render_growth.steps_table(s.growth)
-            for head, rows in ((steps_head, [[" ".join(cell) for cell in row] for row in steps]),
-                               render_growth.counts_table(s.growth)):
-                lines += ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
-                lines += ["| " + " | ".join(row) + " |" for row in rows] + [""]
+            lines += _table(steps_head, [[" ".join(cell) for cell in row] for row in steps])
+            lines += _table(*render_growth.counts_table(s.growth))
     found = {s.program: s for s in summaries}
     for title, sentences in summary.takeaway(found.get("sortshow"), found.get("seqshow")):
         lines += [f"## {title}", "", " ".join(sentences), ""]

@@ -9,13 +9,15 @@ with a guide to it."""
 import re
 from html import escape
 
+import control
+import clocked
 import counts
 import formats
 import growth
 import history
-import model
 import palette
 import programs
+import render_control
 import render_chart
 import render_graph
 import render_growth
@@ -248,52 +250,49 @@ def signed(figure: str) -> str:
     return figure.replace("-", "−") if figure.startswith("-") else f"+{figure}"
 
 
-def model_section(s: summary.Summary) -> str:
-    """What decides the sorting methods' time: the cost model's fit, each method's prediction beside its
-    measurement, and where the mispredictions were counted."""
+def control_section(s: summary.Summary) -> str:
+    """The control experiment: every method on four orders of data, its counts, the simulator's wrong guesses and
+    its clocked times; what it shows; the models fitted on some of its cases and judged on the others."""
     if s.program != "sortshow":
         return ""
-    title = f'<h3 id="{s.program}-model">{_("{program}: what decides the time").format(program=s.program)}</h3>'
-    if s.fit is None:
-        return title + f'<p class="note">{escape(summary.finding(s)[0])}</p>'
-    fit = s.fit
-    rows = []
-    for name in sortshow.SORTING_METHODS:
-        row, predicted = s.row(name), s.prediction(name)
-        if predicted is None:
-            continue
-        fitted = name in sortshow.QUADRATIC
-        rows.append([escape(name), num(formats.spaced(predicted.method.comparisons)),
-                     num(formats.spaced(predicted.method.mispredicted)), measured(s, row),
-                     num(formats.duration(predicted.seconds)) + " " + num(_("± {seconds}").format(
-                         seconds=formats.duration(predicted.uncertainty))),
-                     "" if not fitted else num(signed(formats.percent(predicted.deviation))) + " "
-                     + (_("within") if predicted.holds else _("outside"))])
-    intro = _("A model of two costs, time = a · comparisons + b · mispredicted branches, fitted to the three "
-              "quadratic methods' sampled times, each weighed by its sampling's uncertainty: a = {a} ± {da} ns "
-              "a comparison, b = {b} ± {db} ns a mispredicted branch. A prediction holds where it lies within the "
-              "measured time's uncertainty or within {tolerance} of it, whichever is larger. Quicksort, too fast "
-              "for the samples to time it, gets the model's time from its own counts.").format(
-        a=formats.decimal(fit.per_comparison * 1e9, 2), da=formats.decimal(fit.per_comparison_uncertainty * 1e9, 2),
-        b=formats.decimal(fit.per_misprediction * 1e9, 1),
-        db=formats.decimal(fit.per_misprediction_uncertainty * 1e9, 1),
-        tolerance=formats.percent(model.TOLERANCE))
+    title = (f'<h3 id="{s.program}-control">'
+             f'{_("{program}: what the time follows, a control experiment").format(program=s.program)}</h3>')
+    c = s.control
+    parts = [title]
+    if c is None or not c.cases:
+        parts.append(f'<p class="note">{escape(summary.finding(s)[0])}</p>')
+    else:
+        head, rows = render_control.table(c)
+        parts += [f"<p>{prose(render_control.intro(c))}</p>",
+                  table(head, [[f"<code>{escape(row[0])}</code>", escape(row[1]), *(num(cell) for cell in row[2:5]),
+                                prose(row[5]), prose(row[6])] for row in rows], {2, 3, 4},
+                        _("{program}: the control experiment").format(program=s.program),
+                        f"{s.program}-control-table", right={5, 6})]
+        found = control.findings(c)
+        if found:
+            parts.append("<p>" + " ".join(prose(sentence) for sentence in found) + "</p>")
+        tested = control.tested(c)
+        if tested:
+            head, rows = render_control.model_table(tested)
+            parts += [f'<h4 id="{s.program}-model">{_("A model, tested on cases it was not fitted on")}</h4>',
+                      f"<p>{prose(render_control.model_intro(tested))}</p>",
+                      table(head, [[escape(row[0]), prose(row[1]), *(prose(cell) for cell in row[2:])]
+                                   for row in rows], set(), _("{program}: the models tested").format(
+                                       program=s.program), f"{s.program}-model-table", right={2, 3, 4})]
     simulated = s.run.simulated
-    counters = _("The branch simulator of valgrind (<code>valgrind --tool=cachegrind --branch-sim=yes</code>) "
-                 "counted the mispredicted branches, {total} in the whole run, on the same code built without the "
-                 "counting hook.").format(
-        total=num(formats.spaced(simulated.total_mispredicted)))
-    if s.run.counter_mispredicted is not None:
-        counters += " " + _("The processor's own counters (<code>perf stat -e branch-misses:u</code>) counted "
-                            "{counted} in a run of it.").format(counted=num(formats.spaced(s.run.counter_mispredicted)))
-    elif s.run.counters_tried:
-        counters += " " + _("The processor's own counters could not be read here (perf says the event is not "
-                            "supported, as in most virtual machines): the simulator's figures stand alone.")
-    return (title + f"<p>{whole(intro)}</p>"
-            + table([_("method"), _("comparisons"), _("mispredicted branches"), _("measured"), _("the model's time"),
-                     _("off by")], rows, {1, 2}, _("{program}: what decides the time").format(
-                         program=s.program), f"{s.program}-model-table", right={3, 4, 5})
-            + f"<p>{whole(counters)}</p>")
+    if simulated is not None:
+        counters = _("valgrind's branch simulator (<code>valgrind --tool=cachegrind --branch-sim=yes</code>) counts "
+                     "the wrong guesses of a simple model of a branch predictor, not of this processor's: "
+                     "{total} in the whole run of sortshow, on the same code built without the counting "
+                     "hook.").format(total=formats.spaced(simulated.total_mispredicted))
+        if s.run.counter_mispredicted is not None:
+            counters += " " + _("The processor's own counters (<code>perf stat -e branch-misses:u</code>) counted "
+                                "{counted} in a run of it.").format(counted=formats.spaced(s.run.counter_mispredicted))
+        elif s.run.counters_tried:
+            counters += " " + _("The processor's own counters could not be read here (perf says the event is not "
+                                "supported, as in most virtual machines): the simulator's figures stand alone.")
+        parts.append(f"<p>{whole(counters)}</p>")
+    return "\n".join(parts)
 
 
 def hottest(s: summary.Summary) -> str:
@@ -437,18 +436,12 @@ def guide(s: summary.Summary) -> str:
 <pre>gprof -b -p {symbols} {s.program} gmon.out</pre>"""
 
 
-def timed(row: summary.Row, period: float) -> str:
-    """A function's sampled time with its uncertainty, or no sample, each on one line."""
-    return sampled(row.self_seconds, row.samples, period) if row.samples else num(escape(summary.no_sample(period)))
-
-
-def measured(s: summary.Summary, row: summary.Row) -> str:
-    """A method's sampled time, and under it, where the samples are too few to state it, its time measured
-    without the profiler."""
-    text = timed(row, s.sample_period)
-    if row.samples < summary.MIN_LINE_SAMPLES and s.run.timed.get(row.name):
-        text += "<br>" + num(_("{time} unprofiled").format(time=formats.duration(s.run.timed[row.name])))
-    return text
+def clocked_cell(c: clocked.Clocked | None) -> str:
+    """A clocked time on one line, and under it the middle half of its calls and their number."""
+    if c is None:
+        return escape(_("not clocked"))
+    return (num(formats.duration(c.seconds)) + "<br>" + num(_("{low}–{high}").format(
+        low=formats.duration(c.low), high=formats.duration(c.high))) + " " + num(_("{runs} calls").format(runs=c.runs)))
 
 
 def fillings() -> str:
@@ -469,35 +462,34 @@ def lesson(summaries: list[summary.Summary]) -> str:
             counted = {(w.function, w.unit): w.counted for w in s.work}
             rows = []
             for name in sortshow.SORTING_METHODS:
-                row = s.row(name)
                 comparisons = s.comparisons(name)
                 exchanges = counted.get((name, counts.EXCHANGES))
                 guesses = s.mispredicted(name)
-                predicted = s.prediction(name)
                 mark = f' <span class="changed">{_("changed")}</span>' if name in s.changed else ""
-                rows.append([f'<a href="#sortshow-{name}">{name}</a>{mark}', measured(s, row),
+                rows.append([f'<a href="#sortshow-{name}">{name}</a>{mark}', clocked_cell(s.clocked(name)),
                              "" if comparisons is None else formats.spaced(comparisons),
                              "" if exchanges is None else formats.spaced(exchanges),
-                             "" if guesses is None else formats.spaced(guesses),
-                             "" if predicted is None else num(formats.duration(predicted.seconds))])
+                             "" if guesses is None else formats.spaced(guesses)])
             parts.append("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each method, "
                                         "four ways:").format(size=num(formats.spaced(sortshow.SIZE))) + "</p>"
-                         + table([_("method"), num(_("time, ± 95 %")), _("comparisons"), _("exchanges"),
-                                  _("mispredicted branches"), _("predicted")], rows, {2, 3, 4, 5},
-                                 right={1})
-                         + "<p>" + " ".join(prose(line) for line in summary.finding(s)) + "</p></div>")
+                         + table([_("method"), _("time, clocked (middle half)"), _("comparisons"), _("exchanges"),
+                                  _("wrong guesses (simulated)")], rows, {2, 3, 4}, right={1})
+                         + "<p>" + " ".join(prose(line) for line in summary.finding(s)) + " "
+                         + _('<a href="#sortshow-control">Every method on four orders of data</a>.') + "</p></div>")
         else:
             recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")
             marginal = s.marginal
             if marginal and marginal.measurable:
                 cost = (_("Counting the calls takes most of the run: without the counting hook, which the "
-                          "profiling build runs at each function's start, the program takes {without}, not "
-                          "{with_hook}.") if marginal.seconds > marginal.with_hook / 2 else
+                          "profiling build runs at each function's start, the same functions take {without} "
+                          "(clocked), not the {with_hook} of this profiled run.")
+                        if marginal.seconds > marginal.with_hook / 2 else
                         _("Without the counting hook, which the profiling build runs at each function's start, the "
-                          "program takes {without}, not {with_hook}.")).format(
+                          "same functions take {without} (clocked), not the {with_hook} of this profiled "
+                          "run.")).format(
                     without=num(formats.seconds(marginal.without)), with_hook=num(formats.seconds(marginal.with_hook)))
             else:
-                cost = _("The run took {run}.").format(run=num(formats.seconds(s.run_seconds)))
+                cost = _("This profiled run took {run} of CPU time.").format(run=num(formats.seconds(s.run_seconds)))
             parts.append("<div><p>" + _("<b>seqshow</b>: F({k}) = {value}, twice.").format(
                              k=seqshow.VSTUP, value=num(formats.spaced(theory.fibonacci(seqshow.VSTUP)))) + " "
                          + _("By recursion: <b>{calls} calls</b>. By iteration: <b>{one} call</b>, {additions} "
@@ -548,26 +540,29 @@ def exercises(summaries: list[summary.Summary]) -> list[tuple[str, str]]:
                       _("(n − 1)² = {textbook}: n − 1 passes, each of n − 1 comparisons of neighbours. This run "
                         "counted {counted}.").format(textbook=formats.spaced(textbook),
                                                      counted=formats.spaced(sort.comparisons("bubblesort")))))
-        timed = [sort.row(name) for name in sortshow.SORTING_METHODS if sort.row(name)]
-        slowest = max(timed, key=lambda row: row.self_seconds)
-        guesses = sort.mispredicted(slowest.name)
-        reason = (_("it made {comparisons} comparisons, and the processor guessed wrong {guesses} times which way "
-                    "one would go").format(comparisons=formats.spaced(sort.comparisons(slowest.name)),
-                                           guesses=formats.spaced(guesses))
-                  if guesses is not None and sort.comparisons(slowest.name) is not None else
-                  _("it made the most work of the sampled methods"))
-        asked.append((_("Which sorting method will take longest, and why?"),
-                      _("{method}, {seconds}: {reason}.").format(
-                          method=programs.method_name(slowest.name), seconds=formats.seconds(slowest.self_seconds),
-                          reason=reason)))
+        timed = [name for name in sortshow.SORTING_METHODS if sort.clocked(name)]
+        if timed:
+            slowest = max(timed, key=lambda name: sort.clocked(name).seconds)
+            guesses, comparisons = sort.mispredicted(slowest), sort.comparisons(slowest)
+            reason = (_("it made {comparisons} comparisons, and valgrind's model of a branch predictor guessed "
+                        "wrong {guesses} times which way one would go; the control experiment shows what of that "
+                        "costs time on this processor").format(comparisons=formats.spaced(comparisons),
+                                                               guesses=formats.spaced(guesses))
+                      if guesses is not None and comparisons is not None else
+                      _("it made the most work of the methods clocked"))
+            asked.append((_("Which sorting method will take longest, and why?"),
+                          _("{method}, {seconds} clocked: {reason}.").format(
+                              method=programs.method_name(slowest), seconds=formats.duration(
+                                  sort.clocked(slowest).seconds), reason=reason)))
         twice = theory.comparisons("bubblesort", 2 * n)
         asked.append((_("What happens to bubble sort's time when n doubles?"),
                       _("Its comparisons grow as (n − 1)²: {comparisons} for {n} numbers, {twice} for {doubled}, "
-                        "{ratio} times as many. Here {n} numbers took {seconds}: double n in main and run the demo "
-                        "again to see what the time does.").format(
+                        "{ratio} times as many. Here {n} numbers took {seconds} (clocked): double n in main and run "
+                        "the demo again to see what the time does.").format(
                           comparisons=formats.spaced(textbook), n=formats.spaced(n), twice=formats.spaced(twice),
                           doubled=formats.spaced(2 * n), ratio=formats.decimal(twice / textbook),
-                          seconds=formats.seconds(sort.row("bubblesort").self_seconds))))
+                          seconds=formats.duration(sort.clocked("bubblesort").seconds)
+                          if sort.clocked("bubblesort") else _("no time: not clocked"))))
     if seq and seq.row(seqshow.RECURSION):
         k = seqshow.VSTUP
         calls = theory.recursion(k)[counts.CALLS]
@@ -615,7 +610,7 @@ BASELINES = {"previous": N_("Against the previous run, whose code differed"),
 def figure(name: str, value: float | None) -> str:
     if value is None:
         return _("did not run")
-    return formats.seconds(value) if name == "seconds" else formats.spaced(round(value))
+    return formats.duration(value) if name == "seconds" else formats.spaced(round(value))
 
 
 def before_after(compared: list[tuple[str, list[history.Change]]]) -> str:
@@ -624,8 +619,8 @@ def before_after(compared: list[tuple[str, list[history.Change]]]) -> str:
         return ""
     parts = ['<section id="before-after" aria-labelledby="before-after-title">',
              f'<h2 id="before-after-title">{_("Before and after")}</h2>']
-    head = [_("function"), _("time"), _(counts.CALLS), _(counts.COMPARISONS), _(counts.EXCHANGES),
-            _(counts.MISPREDICTED)]
+    head = [_("function"), _("time, clocked"), _(counts.CALLS), _(counts.COMPARISONS), _(counts.EXCHANGES),
+            _("wrong guesses (simulated)")]
     for baseline, found in compared:
         rows = {}
         for change in found:
@@ -791,7 +786,7 @@ def details_section(s: summary.Summary, ordinary: summary.Summary | None) -> str
 <h3 id="{p}-account">{_("{program}: the time account").format(program=p)}</h3>
 {time_account(s)}
 {work}
-{model_section(s)}
+{control_section(s)}
 {lines}
 <h3 id="{p}-ordinary">{_("{program}: what an ordinary build would show").format(program=p)}</h3>
 {ordinary_section(s, ordinary)}

@@ -31,6 +31,7 @@ from pathlib import Path
 
 import addresses
 import branches
+import clocked
 import formats
 import gmonfile
 import gprofread
@@ -42,8 +43,8 @@ import render_graph
 import render_markdown
 import render_page
 import summary
-import theory
 from i18n import _
+from programs import sortshow
 
 
 # The longest that one run of a program may take before the demo stops it: many times what the textbook's
@@ -196,21 +197,61 @@ def grow_counted(args, program: str, size: int, folder: Path) -> str:
     return counted
 
 
-def cpu_time(program: Path, folder: Path) -> float | None:
-    """The CPU time of one run of a program, in a fresh folder of its own."""
-    folder.mkdir(parents=True, exist_ok=True)
-    return execute(program, folder)[2]
+# The timing driver's rounds: every case at least this many, and one that is not yet steady (its calls' quartiles
+# more than a twentieth of its median apart) in more rounds, up to the most; no round starts once the clock has
+# run this many seconds in all, so that a busy machine does not hold the demo up.
+ROUNDS = 3
+MOST_ROUNDS = 5
+STEADY = 0.05
+CLOCK_SECONDS = 10.0
 
 
-def timed(driver: Path, folder: Path) -> dict[str, float]:
-    """The seconds of one call of each function that the driver times without the profiler."""
+def clock(drivers: list[tuple[Path, list[str]]], folder: Path) -> list[dict[str, clocked.Clocked]]:
+    """Each driver's cases timed without the profiler, one round after another: in each round every driver runs
+    once over its cases not yet steady, so that all of them see the machine alike. Each case's calls in the
+    thread's CPU time, by driver."""
     folder.mkdir(parents=True, exist_ok=True)
-    try:
-        output = subprocess.run([str(driver.resolve())], cwd=folder, stdin=subprocess.DEVNULL, check=True,
-                                capture_output=True, text=True, timeout=TIME_LIMIT).stdout
-    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
-        raise stopped(driver, error) from None
-    return {name: float(value) for name, value, _repeats in (line.split() for line in output.splitlines())}
+    times: list[dict[str, list[float]]] = [{} for _driver in drivers]
+    start = time.monotonic()
+    for done in range(MOST_ROUNDS):
+        if done >= ROUNDS and time.monotonic() - start > CLOCK_SECONDS:
+            break
+        ran = False
+        for (driver, cases), found in zip(drivers, times):
+            wanted = [case for case in cases if done < ROUNDS or clocked.Clocked(
+                tuple(found.get(case, ()))).relative_spread > STEADY]
+            if not wanted:
+                continue
+            ran = True
+            try:
+                output = subprocess.run([str(driver.resolve()), *wanted], cwd=folder, stdin=subprocess.DEVNULL,
+                                        check=True, capture_output=True, text=True, timeout=TIME_LIMIT).stdout
+            except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+                raise stopped(driver, error) from None
+            for case, values in clocked.read(output).items():
+                found.setdefault(case, []).extend(values)
+        if not ran:
+            break
+    for (driver, _cases), found in zip(drivers, times):
+        (folder / f"{driver.stem}.txt").write_text("".join(f"{case} {' '.join(f'{t:.9g}' for t in values)}\n"
+                                                           for case, values in found.items()))
+    return [{case: clocked.Clocked(tuple(values)) for case, values in found.items()} for found in times]
+
+
+def simulate_control(args, data: str, folder: Path) -> branches.Simulated:
+    """The branch simulator's run of the four methods on one input of the control experiment."""
+    cases = [clocked.case(method, sortshow.CONTROL_SIZE, data) for method in sortshow.SORTING_METHODS]
+    return branches.simulate(args.valgrind, args.timed, folder, 20 * TIME_LIMIT, ["--once", *cases])
+
+
+def count_control(args, data: str, folder: Path) -> str:
+    """The counting driver's run of the four methods on one input of the control experiment: its line counts,
+    kept beside them (counts.txt)."""
+    objects = dict(zip(("sortshow", "seqshow"), args.growth_counts))
+    counted = count(args.growth_counting, objects["sortshow"], folder, args.line_counter, False,
+                    ("control", data, str(sortshow.CONTROL_SIZE)))
+    (folder / "counts.txt").write_text(counted)
+    return counted
 
 
 def where(objdump: str | None, program: Path) -> tuple[addresses.LineTable | None, dict[str, str]]:
@@ -269,6 +310,10 @@ def kill_children():
 
 
 def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Run], dict[str, summary.Summary]]:
+    # The lane, on the other processor beside the profiled runs: the branch simulator's runs and seqshow's counted
+    # run, none of them timed. The counted runs of the same objects follow each other on the main thread (each
+    # writes its counts where the last one did). The clock runs last, alone: any busy processor beside it slows
+    # the call-heavy recursion's CPU time by a fifth.
     simulated = counters = None
     # the same code without the hook: no profiling timer, whose signal valgrind delivers late (CMakeLists.txt)
     branching = args.unhooked[0] if args.unhooked else args.sortshow
@@ -278,37 +323,25 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
                                 20 * TIME_LIMIT)
     if args.perf:
         counters = lane.submit(branches.count, args.perf, branching, out / "counters" / "sortshow")
-    counting = {}
+    # the control experiment's inputs under the branch simulator, after the program's run there
+    control_simulated = {}
+    if simulated and args.timed:
+        control_simulated = {data: lane.submit(simulate_control, args, data, out / "control" / data / "branches")
+                             for data in sortshow.CONTROL_INPUTS}
     counter_found = args.counting and args.line_counter and shutil.which(args.line_counter[0])
+    counting = {}
     if counter_found:
-        for name, program, counts in zip(("sortshow", "seqshow"), args.counting, args.counts):
-            counting[name] = lane.submit(count, program, counts, out / "counting" / name, args.line_counter, False)
+        counting["seqshow"] = lane.submit(count, args.counting[1], args.counts[1], out / "counting" / "seqshow",
+                                          args.line_counter, False)
     sources = {name: path.read_text(errors="replace")
                for name, path in zip(("sortshow", "seqshow"), args.sources or ())}
-    # the growth's other sizes: counted after the programs on the same lane (each counted run writes its counts
-    # where the last one did), profiled after the timed runs
     sizes = [(name, size) for name in ("sortshow", "seqshow") for size in growth.driven(name, sources.get(name, ""))]
-    growth_counted = {}
-    if args.growth and counter_found and args.growth_counting:
-        growth_counted = {(name, size): lane.submit(grow_counted, args, name, size,
-                                                    out / "growth" / f"{name}-{size}" / "counted")
-                          for name, size in sizes}
     runs = [run(path, out / name, args.gprof, name) for name, path in (("sortshow", args.sortshow),
                                                                        ("seqshow", args.seqshow))]
     for r in runs:
         r.source = sources.get(r.program, "")
-    if args.unhooked:
-        print("\n" + _("== The same programs without the counting hook, for what it costs"), flush=True)
-        for r, program in zip(runs, args.unhooked):
-            r.unhooked_cpu_seconds = cpu_time(program, out / "unhooked" / r.program)
     for r, program in zip(runs, (args.sortshow, args.seqshow)):
         r.line_table, r.next_functions = where(args.objdump, program)
-    if args.timed:
-        print("\n" + _("== The programs' functions timed without the profiler"), flush=True)
-        timings = timed(args.timed, out / "timed")
-        for r in runs:
-            r.timed = {name: value for name, value in timings.items()
-                       if name in {e.name for e in theory.EXPECTED[r.program]()}}
     ordinary = {}
     if args.ordinary:
         print("\n" + _("== The same sources built the ordinary way (-O2 -pg), for comparison"), flush=True)
@@ -322,12 +355,22 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
         print("\n" + _("== The same functions at other sizes, for how the cost grows"), flush=True)
         growth_profiles = {(name, size): grow(args, name, size, out / "growth" / f"{name}-{size}")
                            for name, size in sizes}
+    growth_counted, control_counted = {}, {}
+    if counter_found:
+        runs[0].counts = count(args.counting[0], args.counts[0], out / "counting" / "sortshow", args.line_counter,
+                               False)
+        if args.growth and args.growth_counting:
+            growth_counted = {(name, size): grow_counted(args, name, size,
+                                                         out / "growth" / f"{name}-{size}" / "counted")
+                              for name, size in sizes}
+            control_counted = {data: count_control(args, data, out / "control" / data / "counted")
+                               for data in sortshow.CONTROL_INPUTS}
     if simulated or counting:
         print("\n" + _("== Waiting for the branch simulator and the counting build"), flush=True)
+    if "seqshow" in counting:  # the lane's last run
+        runs[1].counts = counting["seqshow"].result()
     for r in runs:
-        if r.program in counting:
-            r.counts = counting[r.program].result()
-        r.growth = {size: (report, growth_counted[name, size].result() if growth_counted else "")
+        r.growth = {size: (report, growth_counted.get((name, size), ""))
                     for (name, size), report in growth_profiles.items() if name == r.program}
     if args.counting and not counter_found:
         print("\n" + _("The work inside the methods needs the line counts' reader: {install}").format(
@@ -343,7 +386,40 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
             install=f"sudo apt-get install {args.valgrind_package}"), file=sys.stderr)
     if counters:
         runs[0].counter_mispredicted, runs[0].counters_tried = counters.result(), True
+    try:
+        runs[0].control_simulated = {data: future.result() for data, future in control_simulated.items()}
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired, ValueError) as failure:
+        print("\n" + _("The branch simulator failed ({failure}): the control experiment has no mispredicted "
+                       "branches").format(failure=failure), file=sys.stderr)
+    runs[0].control_counts = control_counted
+    if args.timed:
+        print("\n" + _("== The programs' functions clocked without the profiler, at every size and on the control "
+                       "experiment's data"), flush=True)
+        cases = growth.clocked_cases() + [clocked.case(method, sortshow.CONTROL_SIZE, data)
+                                          for data in sortshow.CONTROL_INPUTS for method in sortshow.SORTING_METHODS]
+        drivers = [(args.timed, list(dict.fromkeys(cases)))] + [(driver, growth.layout_cases())
+                                                                for driver in args.timed_placed or ()]
+        times, *placed = clock(drivers, out / "timed")
+        for r in runs:
+            functions = set(growth.FUNCTIONS[r.program])
+            r.clocked = {case: value for case, value in times.items() if case.split(":")[0] in functions}
+            r.layout = layout(times, placed, functions)
     return runs, ordinary
+
+
+def layout(times: dict[str, clocked.Clocked], placed: list[dict[str, clocked.Clocked]],
+           functions: set[str]) -> dict[str, float]:
+    """How far each function's clocked time moved with its code placed otherwise in memory: of the placements
+    clocked, the one furthest from the build's own, as a share of its time (+0.12: 12 % slower)."""
+    found: dict[str, float] = {}
+    for times_placed in placed:
+        for case, value in times_placed.items():
+            name = case.split(":")[0]
+            if name in functions and case in times:
+                share = value.seconds / times[case].seconds - 1
+                if abs(share) > abs(found.get(name, 0.0)):
+                    found[name] = share
+    return found
 
 
 def main(argv=None):
@@ -370,6 +446,9 @@ def main(argv=None):
     parser.add_argument("--objdump", help="objdump, to read the profiled programs' line tables and symbols")
     parser.add_argument("--timed", type=Path,
                         help="the driver that times the programs' functions without the profiler (tools/timed.cpp)")
+    parser.add_argument("--timed-placed", type=Path, nargs="*",
+                        help="the same driver with the programs' code placed otherwise in memory, for how far the "
+                             "placement alone moves its time")
     parser.add_argument("--growth", type=Path,
                         help="the driver that runs the programs' functions at other sizes, profiled "
                              "(tools/growth.cpp)")

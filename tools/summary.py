@@ -8,13 +8,16 @@ from math import sqrt
 
 import addresses
 import branches
+import clocked
+import control
 import counts
 import formats
 import gprofread
 import linecounts
-import model
 import programs
 import theory
+from clocked import Clocked
+from control import Control
 from formats import decimal, duration, ns, percent, plain, ratio, seconds, spaced, spaced_calls
 from i18n import _
 from programs import seqshow, sortshow
@@ -89,14 +92,20 @@ class Run:
     line_report: str = ""  # gprof's flat profile by source line (gprof -b -l -p)
     counts: str = ""  # the counting build's line counts, as gcov -t prints them; "" where not counted
     machine: Machine | None = None  # where /proc/stat tells it
-    unhooked_cpu_seconds: float | None = None  # the same program built without the counting hook, where run
     simulated: branches.Simulated | None = None  # the branch simulator's counts, where valgrind ran it
     counter_mispredicted: int | None = None  # the processor's own count of the run, where perf could read it
     counters_tried: bool = False  # whether perf was asked at all
     line_table: addresses.LineTable | None = None  # the profiled program's, where objdump read it
     next_functions: dict[str, str] = field(default_factory=dict)  # each function's neighbour in memory
     source: str = ""  # the program's main.cpp as built; "" where not given, and the textbook's is assumed
-    timed: dict[str, float] = field(default_factory=dict)  # seconds of one call, timed without the profiler
+    # the timing driver's cases of this program's functions (clocked.case), clocked without the profiler
+    clocked: dict[str, Clocked] = field(default_factory=dict)
+    # the control experiment's runs, by input: the branch simulator's counts and the counting build's line counts
+    control_simulated: dict[str, branches.Simulated] = field(default_factory=dict)
+    control_counts: dict[str, str] = field(default_factory=dict)
+    # how far each function's clocked time moved with its code placed otherwise in memory (functions and loops
+    # aligned to 64 bytes), as a share of its time: +0.12 for 12 % more; {} where not measured
+    layout: dict[str, float] = field(default_factory=dict)
     growth: dict[int, tuple[str, str]] = field(default_factory=dict)  # the driver's sizes: gprof -b, line counts
 
     @property
@@ -214,21 +223,16 @@ class Hook:
         return f"{ns(self.seconds, self.calls)} ns" if self.samples >= MIN_SAMPLES else too_few(self.samples)
 
 
-# The marginal cost of the hook is stated where the CPU time with it exceeds the
-# time without it by more than this share: the same machine code placed at
-# other addresses alone runs several per cent faster or slower (sortshow built
-# without the hook, its loops the same instructions 8 bytes off their 16-byte
-# alignment, ran 7 % slower than with it, in five pairs of runs here), so a
-# smaller difference, or one the wrong way, is no measure of the hook.
-MARGINAL_LEAST = 0.10
-
-
 @dataclass
 class Marginal:
-    """What the counting hook adds to the run: the CPU time with it less the time of the same build without it."""
+    """What the counting hook adds to the run: this profiled run's CPU time less the clocked time of the same
+    functions built without it (the medians of repeated calls, added up), set against how much the same code's
+    time moved in this run where it lay elsewhere in memory (layout, a share of the time; None where that was not
+    measured)."""
     with_hook: float
     without: float
     calls: int
+    layout: float | None = None
 
     @property
     def seconds(self) -> float:
@@ -236,7 +240,8 @@ class Marginal:
 
     @property
     def measurable(self) -> bool:
-        return self.seconds > MARGINAL_LEAST * self.without and self.seconds >= 0.05
+        """More than the placement of the same code moved its time, and more than a twentieth of a second."""
+        return self.layout is not None and self.seconds > self.layout * self.without and self.seconds >= 0.05
 
     @property
     def ns_per_call(self) -> float:
@@ -255,7 +260,7 @@ class Summary:
     mismatches: list[str] = field(default_factory=list)
     work: list[Work] = field(default_factory=list)  # empty where the run was not counted
     heat: dict[str, list[HeatLine]] = field(default_factory=dict)  # each method's source lines
-    fit: model.Fit | None = None  # the sorting methods' cost model, where the mispredictions were simulated
+    control: Control | None = None  # the control experiment, where any of it ran (sortshow)
     changed: set[str] = field(default_factory=set)  # functions whose code is not the textbook's
     wrong: list[str] = field(default_factory=list)  # what changed code printed wrong
     uncounted: dict[str, list[str]] = field(default_factory=dict)  # a changed function's counts no line gives
@@ -323,10 +328,14 @@ class Summary:
 
     @property
     def marginal(self) -> Marginal | None:
-        """What the hook adds to the CPU time, where the same build without it ran too."""
-        if self.run.cpu_seconds is None or self.run.unhooked_cpu_seconds is None:
+        """What the hook adds to the CPU time, where the program's functions were clocked without it: those that
+        do its work (not the filling of sortshow's array, a ten-thousandth of its time)."""
+        working = [row.name for row in self.rows if row.name != sortshow.FILLING and not row.expected.added]
+        times = [self.clocked(name) for name in working]
+        if self.run.cpu_seconds is None or not times or None in times:
             return None
-        return Marginal(self.run.cpu_seconds, self.run.unhooked_cpu_seconds, self.counted_calls)
+        layout = max((abs(share) for share in self.run.layout.values()), default=None)
+        return Marginal(self.run.cpu_seconds, sum(c.seconds for c in times), self.counted_calls, layout)
 
     def mispredicted(self, name: str) -> int | None:
         """The branch simulator's mispredictions in a function, where it ran."""
@@ -341,17 +350,12 @@ class Summary:
         row = self.row(name)
         return row.expected.work if row and row.expected.unit == "comparison" else None
 
-    def method(self, name: str) -> model.Method | None:
-        """A sorting method's work and sampled time as the cost model takes them, where all are known."""
-        row, comparisons, mispredicted = self.row(name), self.comparisons(name), self.mispredicted(name)
-        if row is None or comparisons is None or mispredicted is None:
-            return None
-        return model.Method(name, comparisons, mispredicted, row.self_seconds, row.samples, self.sample_period)
-
-    def prediction(self, name: str) -> model.Prediction | None:
-        """The cost model's time for a sorting method, beside its measured time."""
-        method = self.method(name)
-        return None if self.fit is None or method is None else self.fit.prediction(method)
+    def clocked(self, function: str, size: int | None = None) -> Clocked | None:
+        """A function's time clocked without the profiler at a size (by default the program's own), on its own
+        data where it sorts."""
+        size = programs.size(self.program) if size is None else size
+        data = "program" if function in sortshow.SORTING_METHODS else ""
+        return self.run.clocked.get(clocked.case(function, size, data))
 
 
 def hooked_calls(rows: list[Row]) -> int:
@@ -403,7 +407,10 @@ def summarise(run: Run, judge: bool = True) -> Summary:
         lines = linecounts.line_counts(run.counts)
         summary.work = counted_work(summary, lines)
         summary.heat = heat_maps(summary, lines)
-    summary.fit = cost_model(summary)
+    if run.clocked or run.control_simulated or run.control_counts:
+        if run.program == "sortshow":
+            summary.control = control.build(sortshow.CONTROL_SIZE, run.clocked, run.control_simulated,
+                                            run.control_counts, changed)
     summary.work += mispredicted_work(summary)
     if judge:
         # what the textbook's code prints wrong is a fault of the build; what changed code prints wrong, its own
@@ -478,31 +485,12 @@ def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
     return result
 
 
-def model_cost(seconds: float, uncertainty: float) -> str:
-    """A cost per unit that the model fitted, with its uncertainty."""
-    return _("{ns} ± {uncertainty} ns (model)").format(ns=decimal(seconds * 1e9, 1),
-                                                       uncertainty=decimal(uncertainty * 1e9, 1))
-
-
-def cost_model(s: Summary) -> model.Fit | None:
-    """The sorting methods' time as comparisons and mispredicted branches, fitted over the quadratic methods."""
-    return model.fit([method for method in map(s.method, sortshow.QUADRATIC) if method])
-
-
 def mispredicted_work(s: Summary) -> list[Work]:
-    """The branch simulator's mispredictions of each sorting method, as work beside the rest, and the model's
-    cost of a comparison and of a misprediction beside the quadratic methods' counts."""
+    """The branch simulator's mispredictions of each sorting method, as work beside the rest."""
     if s.run.simulated is None or s.program != "sortshow" or not s.work:
         return []
-    found = [Work(name, counts.MISPREDICTED, s.mispredicted(name), None, _(theory.SIMULATED_BRANCHES), "")
-             for name in sortshow.SORTING_METHODS]
-    if s.fit:
-        cost = {counts.COMPARISONS: model_cost(s.fit.per_comparison, s.fit.per_comparison_uncertainty),
-                counts.MISPREDICTED: model_cost(s.fit.per_misprediction, s.fit.per_misprediction_uncertainty)}
-        for w in s.work + found:
-            if w.function in sortshow.QUADRATIC and w.unit in cost:
-                w.per_unit = cost[w.unit]
-    return found
+    return [Work(name, counts.MISPREDICTED, s.mispredicted(name), None, _(theory.SIMULATED_BRANCHES), "")
+            for name in sortshow.SORTING_METHODS]
 
 
 def heat_maps(s: Summary, lines: dict[int, linecounts.Line]) -> dict[str, list[HeatLine]]:
@@ -659,16 +647,22 @@ def hook_costs(s: Summary) -> str:
                                         per_call=f", {s.hook.per_call}" if s.hook.per_call else ""))
     marginal = s.marginal
     if marginal:
-        built = _("Built without it, the same program took {without} of CPU time against {with_hook}").format(
+        built = _("Built without it, the program's functions took {without} of CPU time (their clocked medians "
+                  "added up), against {with_hook} for this profiled run").format(
             without=seconds(marginal.without), with_hook=seconds(marginal.with_hook))
         if marginal.measurable:
             parts.append(built + _(": the hook adds {seconds}, {ns} ns to each call.").format(
                 seconds=seconds(marginal.seconds), ns=decimal(marginal.ns_per_call, 1)))
+        elif marginal.layout is not None:
+            parts.append(built + _(": no measurable cost of the hook. The same code placed otherwise in memory (its "
+                                   "functions and loops aligned to 64 bytes) took {changes} in this run, clocked "
+                                   "alike, and these two differ by {difference}.").format(
+                changes=", ".join(f"{name} {formats.change(share)}" for name, share in s.run.layout.items()),
+                difference=formats.change(marginal.seconds / marginal.without)))
         else:
-            parts.append(built + _(": no measurable cost of the hook. Two builds of the same code differ by up to "
-                                   "about {share} through where their code lies in memory alone, and these differ "
-                                   "by {seconds}.").format(share=percent(MARGINAL_LEAST),
-                                                           seconds=seconds(marginal.seconds)))
+            parts.append(built + _(": a difference of {seconds}; where the code lies in memory moves a time too, "
+                                   "and this run did not measure how far, so the difference is not the hook's "
+                                   "measured cost.").format(seconds=seconds(marginal.seconds)))
     return " ".join(parts)
 
 
@@ -713,71 +707,42 @@ def account(summary: Summary) -> list[str]:
         else:
             lines.append(unseen + _(": start-up, the writing of gmon.out, and code outside the sampled program "
                                     "text."))
-    if run.timed:
-        lines.append(_("Timed without the profiler (a driver of the tooling repeats the same code's calls): "
-                       "{timings}.").format(timings=", ".join(
-                           _("{function} {time} a call").format(function=name, time=duration(value))
-                           for name, value in run.timed.items())))
+    timings = [(row.name, s.clocked(row.name)) for row in s.rows if s.clocked(row.name)]
+    if timings:
+        lines.append(_("Clocked without the profiler (a driver of the tooling calls the same code on fresh copies "
+                       "of its data, in the thread's CPU time): {timings}.").format(timings=", ".join(
+                           _("{function} {time} a call (middle half {low} to {high}, {runs} calls)").format(
+                               function=name, time=duration(c.seconds), low=duration(c.low), high=duration(c.high),
+                               runs=c.runs) for name, c in timings)))
     if run.note:
         lines.append(run.note)
     return lines
 
 
 def finding(s: Summary) -> list[str]:
-    """What decides the sorting methods' time, in sentences a student follows, with this run's figures: not the
-    exchanges, where two methods make almost as many and take different times, but the mispredicted branches,
-    and how well the cost model predicts each quadratic method from them."""
-    methods = [name for name in sortshow.QUADRATIC if s.row(name)]
+    """What the sorting methods' times follow, as this run's control experiment shows it (control.py): the slowest
+    method whose comparisons do not depend on the data, on sorted and reversed data against its own, and the
+    verdict by the rule for a measurable difference; or what the experiment needs, where it did not run."""
+    found = control.findings(s.control)
+    if found:
+        return found[:2]
     if s.run.simulated is None:
-        return [_("What decides each method's time, the processor's wrong guesses at the comparisons "
-                  "(mispredicted branches), needs valgrind's branch simulator: sudo apt-get install valgrind")]
-    if s.fit is None:
-        return [_("What decides each method's time needs a model of it tested on three methods, with the "
-                  "comparisons of each: shakersort's are only counted, by the counting build, which did not run "
-                  "here.")]
-    text = []
-    exchanges = {w.function: w.counted for w in s.work if w.unit == counts.EXCHANGES}
-    pairs = [(a, b) for i, a in enumerate(methods) for b in methods[i + 1:] if exchanges.get(a) and exchanges.get(b)
-             and abs(exchanges[a] - exchanges[b]) <= 0.05 * max(exchanges[a], exchanges[b])]
-    for a, b in pairs[:1]:
-        row_a, row_b = s.row(a), s.row(b)
-        if differ(row_a, row_b):
-            text.append(_("Exchanges do not decide the time: {a} and {b} make almost as many, yet take {time_a} "
-                          "and {time_b}.").format(a=a, b=b, time_a=seconds(row_a.self_seconds),
-                                                  time_b=seconds(row_b.self_seconds)))
-    fit = s.fit
-    worst = max(fit.predictions, key=lambda p: abs(p.deviation))
-    costs = dict(comparison=decimal(fit.per_comparison * 1e9, 1), guess=decimal(fit.per_misprediction * 1e9, 1),
-                 deviation=percent(abs(worst.deviation)), method=worst.method.name)
-    # after the exchanges' sentence, the answer to it; alone, a sentence of its own
-    if fit.holds:
-        sentence = (_("Mispredicted branches do (the processor's wrong guesses at a comparison, each throwing away "
-                      "work begun): at {comparison} ns a comparison and {guess} ns a wrong guess, a model predicts "
-                      "each time within its uncertainty.") if text else
-                    _("The mispredicted branches decide the time (the processor's wrong guesses at a comparison, "
-                      "each throwing away work begun): at {comparison} ns a comparison and {guess} ns a wrong "
-                      "guess, a model predicts each time within its uncertainty."))
-    else:
-        sentence = (_("Mispredicted branches decide most of it (the processor's wrong guesses at a comparison, "
-                      "each throwing away work begun): at {comparison} ns a comparison and {guess} ns a wrong guess, "
-                      "a model predicts these times, but {method}'s is {deviation} off, more than its uncertainty.")
-                    if text else
-                    _("The mispredicted branches decide most of the time (the processor's wrong guesses at a "
-                      "comparison, each throwing away work begun): at {comparison} ns a comparison and {guess} ns a "
-                      "wrong guess, a model predicts these times, but {method}'s is {deviation} off, more than its "
-                      "uncertainty."))
-    text.append(sentence.format(**costs))
-    return text
+        return [_("What the methods' times follow is tried by a control experiment, which needs valgrind's branch "
+                  "simulator: sudo apt-get install valgrind")]
+    return [_("What the methods' times follow is tried by a control experiment, which needs the timing driver "
+              "and the counting build; they did not run here.")]
 
 
-def timed_against(timed: dict[str, float], message: str, slow: tuple[str, str], fast: tuple[str, str]) -> list[str]:
-    """The sentence that sets two functions timed without the profiler against each other, each given as (its
-    placeholder, its name), where both were timed."""
+def clocked_against(s: Summary, message: str, slow: tuple[str, str], fast: tuple[str, str]) -> list[str]:
+    """The sentence that sets two functions clocked without the profiler against each other, each given as (its
+    placeholder, its name), where both were clocked: their medians, and how many times as fast the faster was."""
     (slow_key, slow_name), (fast_key, fast_name) = slow, fast
-    if not (timed.get(slow_name) and timed.get(fast_name)):
+    a, b = s.clocked(slow_name), s.clocked(fast_name)
+    if not (a and b and a.seconds > 0 and b.seconds > 0):
         return []
-    return [message.format(**{slow_key: duration(timed[slow_name]), fast_key: duration(timed[fast_name])},
-                           ratio=ratio(timed[slow_name] / timed[fast_name]))]
+    r = clocked.ratio(a, b)
+    return [message.format(**{slow_key: duration(a.seconds), fast_key: duration(b.seconds)},
+                           ratio=ratio(r.value), low=ratio(r.low), high=ratio(r.high))]
 
 
 def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[str]]]:
@@ -805,9 +770,10 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
                 _("The comparisons of {quick_name}: {quick}, {ratio} times fewer than bubble sort's.").format(
                     quick_name=programs.method_name("quicksort"), quick=spaced(quick),
                     ratio=ratio(bubble / quick))]
-        text += timed_against(sort.run.timed, _("Timed without the profiler on fillings of the same kind, bubble "
-                                                "sort took {bubble} and quicksort {quick}: quicksort was {ratio} "
-                                                "times as fast."), ("bubble", "bubblesort"), ("quick", "quicksort"))
+        text += clocked_against(sort, _("Clocked without the profiler on the program's own fillings (medians of "
+                                        "repeated runs), bubble sort took {bubble} and quicksort {quick}: quicksort "
+                                        "was {ratio} times as fast ({low} to {high})."),
+                                ("bubble", "bubblesort"), ("quick", "quicksort"))
         lessons.append((_("Quadratic against n log n"), text))
     if seq and seq.row("Fibonacci_rekurzivne"):
         k = seqshow.VSTUP
@@ -825,8 +791,9 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
         text = [first,
                 _("The iteration makes {additions} additions in one call.").format(
                     additions=theory.seqshow_work(k)["Fibonacci_iteraci"][counts.ADDITIONS])]
-        text += timed_against(seq.run.timed, _("Timed without the profiler, the recursion took {recursion} and the "
-                                               "iteration {iteration}: the iteration was {ratio} times as fast."),
-                              ("recursion", "Fibonacci_rekurzivne"), ("iteration", "Fibonacci_iteraci"))
+        text += clocked_against(seq, _("Clocked without the profiler (medians of repeated runs), the recursion took "
+                                       "{recursion} and the iteration {iteration}: the iteration was {ratio} times "
+                                       "as fast ({low} to {high})."),
+                                ("recursion", "Fibonacci_rekurzivne"), ("iteration", "Fibonacci_iteraci"))
         lessons.append((_("Exponential against linear"), text))
     return lessons

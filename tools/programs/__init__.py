@@ -61,3 +61,9 @@ def changed(program: str, source: str) -> set[str]:
     """The program's functions whose code in this source is not the textbook's (or is gone)."""
     textbook = PROGRAMS[program].TEXTBOOK
     return {name for name, found in fingerprints(source, textbook).items() if found != textbook[name]}
+
+
+def size(program: str) -> int:
+    """The size a program works on: sortshow's n, seqshow's k."""
+    module = PROGRAMS[program]
+    return getattr(module, "SIZE", None) or module.VSTUP

@@ -15,6 +15,13 @@ QUADRATIC = SORTING_METHODS[:3]
 # The function that fills the array before each method.
 FILLING = "generujpole"
 
+# The control experiment: each method on its own filling and on three other orders of data (tools/inputs.h), at a
+# quarter of the program's n, where the branch simulator, some 25 times slower than the processor, runs all
+# sixteen cases in a few seconds. The first is the program's own data, against which the others are set.
+CONTROL_SIZE = SIZE // 4
+CONTROL_INPUTS = {"program": N_("the program's fillings"), "sorted": N_("sorted"), "reversed": N_("reversed"),
+                  "permutation": N_("a permutation of 0 … n − 1")}
+
 # Each function as the textbook writes it, as a fingerprint of its code (programs.fingerprint): a function whose
 # code differs is not the textbook's method any more. main's decides the calls and the data of every method.
 TEXTBOOK = {"generujpole": "18411e72bf8a64a5", "selectsort": "c2a6f994a65e13c2", "bubblesort": "a8d25c6b5e07945a",
