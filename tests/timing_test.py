@@ -43,20 +43,27 @@ class ClockedTimes(unittest.TestCase):
                 self.assertEqual((c.seconds, c.low, c.high, c.runs), (middle, low, high, len(values)))
                 self.assertEqual(c.spread, high - low)
 
-    def test_a_measurable_difference_lies_beyond_both_spreads(self):
-        # medians 1.25 and 1.0, spreads 0.1 and 0.1: 0.25 > 0.2, measurable; spreads 0.15 and 0.15: not
-        cases = [(times(1.25, 0.1), times(1.0, 0.1), 1), (times(1.25, 0.15), times(1.0, 0.15), 0),
+    def test_a_measurable_difference_lies_beyond_both_notches(self):
+        # five calls each: a notch reaches 1.57 × spread / √5 = 0.702 spreads either side of the median
+        cases = [(times(1.25, 0.1), times(1.0, 0.1), 1),  # 0.25 apart, notches 0.070 + 0.070
+                 (times(1.25, 0.2), times(1.0, 0.2), 0),  # notches 0.140 + 0.140 = 0.281 > 0.25
                  (times(1.0, 0.1), times(1.25, 0.1), -1), (times(1.0), times(1.0), 0),
-                 (times(1.0, 0.26), times(1.25), 0), (times(1.0, 0.24), times(1.25), -1)]
+                 (times(1.0, 0.37), times(1.25), 0),  # notch 0.260 > 0.25
+                 (times(1.0, 0.34), times(1.25), -1)]  # notch 0.239 < 0.25
         for a, b, expected in cases:
             with self.subTest(a=a.seconds, b=b.seconds, spreads=(a.spread, b.spread)):
                 self.assertEqual(clocked.compare(a, b), expected)
+                self.assertEqual(clocked.differ(a, b), expected != 0)
 
-    def test_a_ratio_and_the_range_of_the_quartiles(self):
+    def test_a_ratio_and_the_range_that_the_notches_allow(self):
+        # three calls each: spreads 0.2 and 0.1, notches 1.57 × spread / √3
         r = clocked.ratio(clocked.Clocked((0.9, 1.0, 1.1)), clocked.Clocked((0.45, 0.5, 0.55)))
         self.assertAlmostEqual(r.value, 2.0)
-        self.assertAlmostEqual(r.low, 0.9 / 0.55)
-        self.assertAlmostEqual(r.high, 1.1 / 0.45)
+        a, b = 1.57 * 0.2 / 3 ** 0.5, 1.57 * 0.1 / 3 ** 0.5
+        self.assertAlmostEqual(r.low, (1.0 - a) / (0.5 + b))
+        self.assertAlmostEqual(r.high, (1.0 + a) / (0.5 - b))
+        # a notch down to zero leaves the range open above
+        self.assertEqual(clocked.ratio(times(1.0), clocked.Clocked((0.1, 1.0, 2.0))).high, float("inf"))
 
     def test_the_drivers_lines_read_and_merged_over_rounds(self):
         found = clocked.read("bubblesort:program:20000 0.5 0.52\nFibonacci_iteraci:40 2.5e-08\n"
@@ -102,9 +109,10 @@ class TheControlExperiment(unittest.TestCase):
                 sentences = control.finding(c, "bubblesort")
                 self.assertEqual(len(sentences), 2)
                 self.assertIn(verdict, sentences[1])
-                # the shares of the program's time, and their ranges, worked out here: each one's quartiles
-                # against the other's (spread 0.0006 s, so quartiles ± 0.0003 s)
-                low, high = (ordered - 0.0003) / (program + 0.0003), (ordered + 0.0003) / (program - 0.0003)
+                # the shares of the program's time, and their ranges, worked out here: spreads of 0.02 × the
+                # program's time over five calls, notches of 1.57 × spread / √5 either side
+                notch = 1.57 * 0.02 * program / 5 ** 0.5
+                low, high = (ordered - notch) / (program + notch), (ordered + notch) / (program - notch)
                 self.assertIn(f"it took {ordered / program:.2f} ({low:.2f}–{high:.2f}) of the time", sentences[0])
                 self.assertIn("the simulator counts 5 025 wrong guesses (against 6 069 485 and 3 610 958", sentences[0])
                 self.assertIn("Reversed, 12 117 731 exchanges and 19 586 wrong guesses", sentences[0])
@@ -178,12 +186,15 @@ class ModelsJudgedOnCasesTheyWereNotFittedOn(unittest.TestCase):
                          + ["reversed"] * 3)
         # comparisons alone, fitted apart here: its held-out predictions and how many hold
         alone = tested["comparisons alone"]
-        rows = [(c.comparisons, c.mispredicted, c.time.seconds, max(c.time.spread, 0.01 * c.time.seconds))
+        # each case's weight from its notch, 1.57 × spread / √calls, at least a hundredth of its time
+        rows = [(c.comparisons, c.mispredicted, c.time.seconds,
+                 max(1.57 * c.time.spread / c.time.runs ** 0.5, 0.01 * c.time.seconds))
                 for c in self.experiment().cases if c.data in ("program", "sorted")]
         a, _b = least_squares(rows, guesses=False)
         self.assertAlmostEqual(alone.fit.per_comparison, a, delta=1e-15)
         held = [c for c in self.experiment().cases if c.data in ("reversed", "permutation")]
-        hold = sum(abs(a * c.comparisons - c.time.seconds) <= max(c.time.spread, 0.15 * c.time.seconds) for c in held)
+        hold = sum(abs(a * c.comparisons - c.time.seconds)
+                   <= max(1.57 * c.time.spread / c.time.runs ** 0.5, 0.15 * c.time.seconds) for c in held)
         self.assertEqual(alone.within, hold)
         self.assertLess(alone.within, both.within)
 
@@ -194,7 +205,7 @@ class ModelsJudgedOnCasesTheyWereNotFittedOn(unittest.TestCase):
         a, b = least_squares(rows, guesses=True)
         self.assertAlmostEqual(fit.per_comparison / a, 1.0, places=9)
         self.assertAlmostEqual(fit.per_misprediction / b, 1.0, places=9)
-        # two standard deviations of a: the inverse normal matrix, widened by the scatter beyond the spreads
+        # two standard deviations of a: the inverse normal matrix, widened by the scatter beyond the uncertainties
         w = [1 / s ** 2 for *_x, s in rows]
         saa = sum(wi * c * c for wi, (c, *_r) in zip(w, rows))
         sab = sum(wi * c * m for wi, (c, m, *_r) in zip(w, rows))
@@ -220,10 +231,11 @@ class GrowthByTheClock(unittest.TestCase):
         for exponent in (2.0, 1.0):
             with self.subTest(exponent=exponent):
                 g = self.growth(exponent)
+                notch = 1.57 * 0.02 / 3 ** 0.5  # of each time, as a share of it: spread 0.02, three calls
                 for step in growth.steps(g):
                     self.assertAlmostEqual(step.time, 2 ** exponent)
-                    self.assertAlmostEqual(step.time_range[0], 2 ** exponent * 0.99 / 1.01)
-                    self.assertAlmostEqual(step.time_range[1], 2 ** exponent * 1.01 / 0.99)
+                    self.assertAlmostEqual(step.time_range[0], 2 ** exponent * (1 - notch) / (1 + notch))
+                    self.assertAlmostEqual(step.time_range[1], 2 ** exponent * (1 + notch) / (1 - notch))
                 fit = growth.time_fit(g)
                 self.assertAlmostEqual(fit.value, exponent, places=9)
                 self.assertGreater(fit.uncertainty, 0)
@@ -258,13 +270,15 @@ class TheClosingScreen(unittest.TestCase):
                                 clocked.Clocked((0.80, 0.81, 0.82)), clocked.Clocked((25e-9, 27e-9, 26e-9)))
         lessons = dict(summary.takeaway(sort, seq))
         quadratic = " ".join(lessons["Quadratic against n log n"])
-        # 0.42 / 0.0006 = 700, from 0.40 / 0.0007 = 571 to 0.44 / 0.0005 = 880
+        # 0.42 / 0.0006 = 700; notches 1.57 × 0.04 / √3 = 0.036258 and 1.57 × 0.0002 / √3 = 0.00018129:
+        # from 0.383742 / 0.00078129 = 491 to 0.456258 / 0.00041871 = 1 090
         self.assertIn("bubble sort took 0.42 s and quicksort 0.60 ms: quicksort was 700 times as fast "
-                      "(571 to 880)", quadratic)
+                      "(491 to 1 090)", quadratic)
         exponential = " ".join(lessons["Exponential against linear"])
-        # 0.81 / 26e-9 = 31 153 846, written to three digits; 0.80 / 27e-9 = 29 629 630; 0.82 / 25e-9 = 32 800 000
+        # 0.81 / 26e-9 = 31 153 846, written to three digits; notches 0.018129 s and 1.8129 ns: from
+        # 0.791871 / 27.8129e-9 = 28 471 000 to 0.828129 / 24.1871e-9 = 34 238 000
         self.assertIn("the recursion took 0.81 s and the iteration 26 ns: the iteration was 31 200 000 times as "
-                      "fast (29 600 000 to 32 800 000)", exponential)
+                      "fast (28 500 000 to 34 200 000)", exponential)
 
     def test_no_time_where_nothing_was_clocked(self):
         sort, seq = clocked_run(None, None, None, None)

@@ -3,12 +3,17 @@ repeated over several rounds on fresh copies of its data, in the thread's CPU ti
 of its calls, with their spread (the middle half of them, from the lower to the upper quartile) and their number;
 never one call.
 
-The rule for "a measurable difference", fixed before any figure is seen: two clocked times differ measurably
-where their medians lie further apart than their two spreads (interquartile ranges) added together. Their ranges
-of middle halves then do not even touch, with room to spare."""
+The rule for "a measurable difference", fixed before any figure is seen, is a box plot's notches (McGill, Tukey
+and Larsen, 1978): each median's notch reaches 1.57 interquartile ranges divided by the square root of its calls
+either side of it, and two clocked times differ measurably where their notches do not overlap, which two medians
+of the same time do with about 95 % confidence. A ratio of two times is given with the range that their notches
+allow: it leaves out 1 exactly where the two differ measurably."""
 
 from dataclasses import dataclass
+from math import sqrt
 from statistics import median
+
+NOTCH = 1.57
 
 
 @dataclass(frozen=True)
@@ -49,10 +54,15 @@ class Clocked:
     def relative_spread(self) -> float:
         return self.spread / self.seconds if self.seconds > 0 else 0.0
 
+    @property
+    def notch(self) -> float:
+        """How far either side of the median its notch reaches, in seconds."""
+        return NOTCH * self.spread / sqrt(self.runs)
+
 
 def differ(a: Clocked, b: Clocked) -> bool:
-    """Whether two clocked times differ measurably: their medians further apart than their spreads added."""
-    return abs(a.seconds - b.seconds) > a.spread + b.spread
+    """Whether two clocked times differ measurably: their notches do not overlap."""
+    return abs(a.seconds - b.seconds) > a.notch + b.notch
 
 
 def compare(a: Clocked, b: Clocked) -> int:
@@ -64,15 +74,18 @@ def compare(a: Clocked, b: Clocked) -> int:
 
 @dataclass(frozen=True)
 class Ratio:
-    """One clocked time against another: the ratio of their medians, and the range it may lie in (each one's
-    quartiles against the other's)."""
+    """One clocked time against another: the ratio of their medians, and the range that their notches allow."""
     value: float
     low: float
     high: float
 
 
 def ratio(a: Clocked, b: Clocked) -> Ratio:
-    return Ratio(a.seconds / b.seconds, a.low / b.high if b.high else 0.0, a.high / b.low if b.low else 0.0)
+    """a's time as a multiple of b's; the range from a's notch low against b's high to a's high against b's low
+    (unbounded where b's notch reaches zero)."""
+    top = b.seconds - b.notch
+    return Ratio(a.seconds / b.seconds, max(a.seconds - a.notch, 0.0) / (b.seconds + b.notch),
+                 (a.seconds + a.notch) / top if top > 0 else float("inf"))
 
 
 def read(output: str) -> dict[str, list[float]]:

@@ -163,7 +163,7 @@ MODELS = {N_("comparisons alone"): False, N_("comparisons and wrong guesses"): T
 def _methods(c: Control, inputs: tuple[str, ...], guesses: bool) -> list[model.Method]:
     """The cases of these inputs as the model takes them: their work and clocked time, where all are known."""
     return [model.Method(f"{case.method}:{case.data}", case.comparisons, case.mispredicted if guesses else 0,
-                         case.time.seconds, case.time.spread)
+                         case.time.seconds, case.time.notch)
             for case in c.cases if case.data in inputs and case.time and case.comparisons is not None
             and (case.mispredicted is not None or not guesses)]
 

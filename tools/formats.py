@@ -64,7 +64,10 @@ def ns(seconds: float, count: int) -> str:
 
 
 def share(value: float) -> str:
-    """One time as a share of another, to two significant digits: 0.80, 1.6, 0.00029."""
+    """One time as a share of another, to two significant digits: 0.80, 1.6, 0.00029; ∞ where a range has no
+    upper end."""
+    if value == float("inf"):
+        return "∞"
     if value >= 0.1 or value == 0:
         return decimal(value, 2 if value < 10 else 1 if value < 100 else 0)
     places = 1
@@ -74,7 +77,10 @@ def share(value: float) -> str:
 
 
 def ratio(value: float) -> str:
-    """How many times one figure is another's: 1.6, 38, 1 305, and from 10 000 on to three digits, 13 800 000."""
+    """How many times one figure is another's: 1.6, 38, 1 305, and from 10 000 on to three digits, 13 800 000; ∞
+    where a range has no upper end."""
+    if value == float("inf"):
+        return "∞"
     if value >= 10000:
         return spaced(int(round(value, -len(str(round(value))) + 3)))
     return decimal(value, 1) if value < 10 else spaced(round(value))

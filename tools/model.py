@@ -7,20 +7,20 @@ A model earns its place only by predicting what it was not fitted on: the contro
 on the program's data and sorted data and sets its predictions beside the clocked times of reversed data and of a
 permutation.
 
-The fit weighs each case by its clocked time's spread (at least a hundredth of the time), so that quicksort's
-fractions of a millisecond count as much, relatively, as bubble sort's seconds. Where the cases scatter about the
-fitted line more than their spreads say, the costs' uncertainty grows with the scatter. Uncertainties are two
-standard deviations (about 95 %)."""
+The fit weighs each case by its clocked median's uncertainty (its notch, clocked.py; at least a hundredth of the
+time), so that quicksort's fractions of a millisecond count as much, relatively, as bubble sort's seconds. Where
+the cases scatter about the fitted line more than their uncertainties say, the costs' uncertainty grows with the
+scatter. The costs' uncertainties are two standard deviations (about 95 %)."""
 
 from dataclasses import dataclass
 from math import sqrt
 
-# A prediction holds where it lies within the measured time's spread or within this share of it, whichever is
-# larger.
+# A prediction holds where it lies within the measured median's uncertainty (its notch) or within this share of
+# it, whichever is larger.
 TOLERANCE = 0.15
-# The least spread a case is weighed with, as a share of its time: a time clocked alike every call is no more
-# certain than that.
-LEAST_SPREAD = 0.01
+# The least uncertainty a case is weighed with, as a share of its time: a time clocked alike every call is no
+# more certain than that.
+LEAST_UNCERTAINTY = 0.01
 DEVIATIONS = 2
 
 
@@ -30,11 +30,11 @@ class Method:
     comparisons: int
     mispredicted: int
     seconds: float  # the clocked median
-    spread: float  # its interquartile range
+    uncertainty: float  # its notch (clocked.py)
 
     @property
     def sigma(self) -> float:
-        return max(self.spread, LEAST_SPREAD * self.seconds)
+        return max(self.uncertainty, LEAST_UNCERTAINTY * self.seconds)
 
 
 @dataclass(frozen=True)
@@ -51,7 +51,7 @@ class Prediction:
     @property
     def allowed(self) -> float:
         """The distance from the measurement within which the prediction holds, in seconds."""
-        return max(self.method.spread, TOLERANCE * self.method.seconds)
+        return max(self.method.uncertainty, TOLERANCE * self.method.seconds)
 
     @property
     def holds(self) -> bool:
@@ -103,7 +103,7 @@ def fit(methods: list[Method], guesses: bool = True) -> Fit | None:
         # The inverse of X'WX is the covariance of the fitted costs.
         caa, cab, cbb = sbb / determinant, -sab / determinant, saa / determinant
     a, b = caa * sat + cab * sbt, cab * sat + cbb * sbt
-    # the scatter about the fit beyond what the spreads say widens the uncertainty
+    # the scatter about the fit beyond what the uncertainties say widens them
     chi2 = sum(((m.seconds - a * m.comparisons - b * (m.mispredicted if guesses else 0)) / m.sigma) ** 2
                for m in used)
     scale = max(1.0, chi2 / (len(used) - parameters))

@@ -27,9 +27,11 @@ def intro(c: control.Control) -> str:
              "exchanges are counted by the counting build; the wrong guesses are those of valgrind's branch "
              "simulator, a model of a simple branch predictor, not of this processor; each time is clocked in the "
              "thread's CPU time, the median of repeated calls on fresh copies of the data, with the middle half "
-             "of them. Two times differ measurably where their medians lie further apart than their two middle "
-             "halves are wide together; the last column sets each time against the same method's on the "
-             "program's data.").format(n=formats.spaced(c.size))
+             "of them. The last column sets each time against the same method's on the program's data, with the "
+             "range that the two medians allow: each median is uncertain by 1.57 times the width of its middle "
+             "half divided by the square root of its calls (a box plot's notch), and two times differ measurably "
+             "where these ranges do not overlap, so that the ratio's range leaves out 1.").format(
+        n=formats.spaced(c.size))
 
 
 def table(c: control.Control) -> tuple[list[str], list[list[str]]]:
@@ -61,9 +63,9 @@ def model_intro(tested: list[control.Tested]) -> str:
     verdicts = "; ".join(_("{model}: {within} of {held}").format(model=_(t.name), within=t.within, held=held)
                          for t in tested)
     return _("A model of the time, fitted on the program's data and sorted data of every method (each case "
-             "weighed by its spread), predicts the reversed data and the permutation, which it never saw. A "
-             "prediction holds where it lies within the measured time's middle half or within {tolerance} of it, "
-             "whichever is larger. Predictions that held: {verdicts}.").format(
+             "weighed by how uncertain its median is), predicts the reversed data and the permutation, which it "
+             "never saw. A prediction holds where it lies within the measured median's uncertainty or within "
+             "{tolerance} of it, whichever is larger. Predictions that held: {verdicts}.").format(
         tolerance=formats.percent(model.TOLERANCE), verdicts=verdicts)
 
 

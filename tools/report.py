@@ -323,16 +323,18 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
                                 20 * TIME_LIMIT)
     if args.perf:
         counters = lane.submit(branches.count, args.perf, branching, out / "counters" / "sortshow")
-    # the control experiment's inputs under the branch simulator, after the program's run there
+    # the control experiment's inputs under the branch simulator, after the program's run there; those not begun
+    # when the main thread is done run there instead (taken)
     control_simulated = {}
     if simulated and args.timed:
-        control_simulated = {data: lane.submit(simulate_control, args, data, out / "control" / data / "branches")
+        control_simulated = {data: (lane.submit(simulate_control, args, data, out / "control" / data / "branches"),
+                                    (simulate_control, args, data, out / "control" / data / "branches"))
                              for data in sortshow.CONTROL_INPUTS}
     counter_found = args.counting and args.line_counter and shutil.which(args.line_counter[0])
     counting = {}
     if counter_found:
-        counting["seqshow"] = lane.submit(count, args.counting[1], args.counts[1], out / "counting" / "seqshow",
-                                          args.line_counter, False)
+        call = (count, args.counting[1], args.counts[1], out / "counting" / "seqshow", args.line_counter, False)
+        counting["seqshow"] = (lane.submit(*call), call)
     sources = {name: path.read_text(errors="replace")
                for name, path in zip(("sortshow", "seqshow"), args.sources or ())}
     sizes = [(name, size) for name in ("sortshow", "seqshow") for size in growth.driven(name, sources.get(name, ""))]
@@ -367,8 +369,15 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
                                for data in sortshow.CONTROL_INPUTS}
     if simulated or counting:
         print("\n" + _("== Waiting for the branch simulator and the counting build"), flush=True)
-    if "seqshow" in counting:  # the lane's last run
-        runs[1].counts = counting["seqshow"].result()
+    # the lane's runs last submitted first: those not yet begun run here
+    if "seqshow" in counting:
+        runs[1].counts = taken(*counting["seqshow"])
+    try:
+        found = {data: taken(*pair) for data, pair in reversed(control_simulated.items())}
+        runs[0].control_simulated = {data: found[data] for data in sortshow.CONTROL_INPUTS if data in found}
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired, ValueError) as failure:
+        print("\n" + _("The branch simulator failed ({failure}): the control experiment has no mispredicted "
+                       "branches").format(failure=failure), file=sys.stderr)
     for r in runs:
         r.growth = {size: (report, growth_counted.get((name, size), ""))
                     for (name, size), report in growth_profiles.items() if name == r.program}
@@ -386,11 +395,6 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
             install=f"sudo apt-get install {args.valgrind_package}"), file=sys.stderr)
     if counters:
         runs[0].counter_mispredicted, runs[0].counters_tried = counters.result(), True
-    try:
-        runs[0].control_simulated = {data: future.result() for data, future in control_simulated.items()}
-    except (subprocess.CalledProcessError, subprocess.TimeoutExpired, ValueError) as failure:
-        print("\n" + _("The branch simulator failed ({failure}): the control experiment has no mispredicted "
-                       "branches").format(failure=failure), file=sys.stderr)
     runs[0].control_counts = control_counted
     if args.timed:
         print("\n" + _("== The programs' functions clocked without the profiler, at every size and on the control "
@@ -405,6 +409,13 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
             r.clocked = {case: value for case, value in times.items() if case.split(":")[0] in functions}
             r.layout = layout(times, placed, functions)
     return runs, ordinary
+
+
+def taken(future, call: tuple):
+    """A run submitted to the lane: its result there, or, where it has not begun yet, its result here."""
+    if future.cancel():
+        return call[0](*call[1:])
+    return future.result()
 
 
 def layout(times: dict[str, clocked.Clocked], placed: list[dict[str, clocked.Clocked]],
