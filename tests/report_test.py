@@ -526,7 +526,7 @@ class Account(unittest.TestCase):
                          clocked.Clocked((seconds,)) for function, seconds in (unhooked or {}).items()}
         run = summary.Run(program, "", wall, cpu, fixture(name),
                           hook_report=(FIXTURES / f"{name}.hook.txt").read_text(), machine=machine,
-                          clocked=clocked_times, layout={"bubblesort": 0.08} if unhooked else {})
+                          clocked=clocked_times, layout={"bubblesort": 0.08} if unhooked else None)
         s = summary.summarise(run)
         return summary.hook_costs(s) if hook else " ".join(summary.account(s))
 

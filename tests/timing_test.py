@@ -292,10 +292,10 @@ class TheHooksCost(unittest.TestCase):
         cases = [(4.43, 0.80, {"Fibonacci_rekurzivne": 0.05}, True),
                  (1.80, 1.70, {"bubblesort": -0.12, "selectsort": 0.03}, False),
                  (1.80, 1.50, {"bubblesort": -0.12, "selectsort": 0.03}, True),
-                 (1.80, 1.50, {}, False)]
+                 (1.80, 1.50, {}, True), (1.80, 1.50, None, False), (1.52, 1.50, {}, False)]
         for with_hook, without, layout, measurable in cases:
             with self.subTest(with_hook=with_hook, without=without, layout=layout):
-                share = max((abs(v) for v in layout.values()), default=None)
+                share = None if layout is None else max((abs(v) for v in layout.values()), default=0.0)
                 marginal = summary.Marginal(with_hook, without, 1000, share)
                 self.assertEqual(marginal.measurable, measurable)
 
@@ -310,8 +310,24 @@ class TheHooksCost(unittest.TestCase):
         self.assertIn("took selectsort +3.1 %, bubblesort −12.0 % in this run", text)
         self.assertIn("these two differ by +3.6 %", text)
         self.assertNotIn("up to about 10", text)
-        sort.run.layout = {}
+        sort.run.layout = {}  # measured, and nothing moved measurably
+        self.assertIn("a difference of +3.6 %, no measurable cost of the hook. The same code placed otherwise in "
+                      "memory moved none of these times measurably", summary.hook_costs(sort))
+        sort.run.layout = None  # not measured
         self.assertIn("this run did not measure how far", summary.hook_costs(sort))
+
+
+class ThePlacement(unittest.TestCase):
+    def test_a_move_counts_where_measurable_and_the_furthest_placement_is_kept(self):
+        own = {"bubblesort:program:5000": times(0.030, 0.001), "selectsort:program:5000": times(0.010, 0.001)}
+        aligned = {"bubblesort:program:5000": times(0.036, 0.001), "selectsort:program:5000": times(0.0102, 0.001)}
+        shifted = {"bubblesort:program:5000": times(0.021, 0.001)}
+        found = report.layout(own, [aligned, shifted], {"bubblesort", "selectsort"})
+        # selectsort moved 2 %, within its notches (0.0007 s either side); bubblesort +20 % and −30 %
+        self.assertEqual(set(found), {"bubblesort"})
+        self.assertAlmostEqual(found["bubblesort"], 0.021 / 0.030 - 1)
+        self.assertEqual(report.layout(own, [], {"bubblesort"}), None)
+        self.assertEqual(report.layout(own, [aligned], {"quicksort"}), {})
 
 
 # A stand-in for the timing driver: each case's calls take a time that its name gives (case:seconds), and a case

@@ -105,7 +105,8 @@ def steps_note(growths: list[growth.Growth]) -> str:
     text = step.format(sizes=sizes, step=points[1].size - points[0].size)
     if all(p.clocked for g in growths for p in g.points):
         return text + " " + _("Each time is clocked without the profiler, the median of repeated calls; in "
-                              "brackets, the range that the middle halves of the two sizes' calls allow.")
+                              "brackets, the range that the two medians' uncertainties allow, by the same rule as the "
+                              "control experiment's.")
     return text + " " + _("A dash: too few samples at either size to state how the time grew.")
 
 

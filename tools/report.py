@@ -419,19 +419,22 @@ def taken(future, call: tuple):
 
 
 def layout(times: dict[str, clocked.Clocked], placed: list[dict[str, clocked.Clocked]],
-           functions: set[str]) -> dict[str, float]:
+           functions: set[str]) -> dict[str, float] | None:
     """How far each function's clocked time moved with its code placed otherwise in memory: of the placements
-    clocked, the one furthest from the build's own, as a share of its time (+0.12: 12 % slower)."""
+    clocked, the one furthest from the build's own, as a share of its time (+0.12: 12 % slower), where the move is
+    measurable (clocked.py's rule); a function the placement did not move measurably is left out. None where no
+    placement was clocked."""
+    if not placed:
+        return None
     found: dict[str, float] = {}
     for times_placed in placed:
         for case, value in times_placed.items():
             name = case.split(":")[0]
-            if name in functions and case in times:
+            if name in functions and case in times and clocked.differ(value, times[case]):
                 share = value.seconds / times[case].seconds - 1
                 if abs(share) > abs(found.get(name, 0.0)):
                     found[name] = share
     return found
-
 
 def main(argv=None):
     global TIME_LIMIT

@@ -103,9 +103,9 @@ class Run:
     # the control experiment's runs, by input: the branch simulator's counts and the counting build's line counts
     control_simulated: dict[str, branches.Simulated] = field(default_factory=dict)
     control_counts: dict[str, str] = field(default_factory=dict)
-    # how far each function's clocked time moved with its code placed otherwise in memory (functions and loops
-    # aligned to 64 bytes), as a share of its time: +0.12 for 12 % more; {} where not measured
-    layout: dict[str, float] = field(default_factory=dict)
+    # how far each function's clocked time moved measurably with its code placed otherwise in memory, as a share of
+    # its time: +0.12 for 12 % more; {} where it moved none measurably, None where that was not measured
+    layout: dict[str, float] | None = None
     growth: dict[int, tuple[str, str]] = field(default_factory=dict)  # the driver's sizes: gprof -b, line counts
 
     @property
@@ -334,7 +334,8 @@ class Summary:
         times = [self.clocked(name) for name in working]
         if self.run.cpu_seconds is None or not times or None in times:
             return None
-        layout = max((abs(share) for share in self.run.layout.values()), default=None)
+        layout = None if self.run.layout is None else max((abs(share) for share in self.run.layout.values()),
+                                                          default=0.0)
         return Marginal(self.run.cpu_seconds, sum(c.seconds for c in times), self.counted_calls, layout)
 
     def mispredicted(self, name: str) -> int | None:
@@ -653,11 +654,16 @@ def hook_costs(s: Summary) -> str:
         if marginal.measurable:
             parts.append(built + _(": the hook adds {seconds}, {ns} ns to each call.").format(
                 seconds=seconds(marginal.seconds), ns=decimal(marginal.ns_per_call, 1)))
-        elif marginal.layout is not None:
+        elif s.run.layout:
             parts.append(built + _(": no measurable cost of the hook. The same code placed otherwise in memory (its "
-                                   "functions and loops aligned to 64 bytes) took {changes} in this run, clocked "
-                                   "alike, and these two differ by {difference}.").format(
+                                   "functions and loops aligned to 64 bytes, or all of it 48 bytes further on) took "
+                                   "{changes} in this run, clocked alike, and these two differ by {difference}.").format(
                 changes=", ".join(f"{name} {formats.change(share)}" for name, share in s.run.layout.items()),
+                difference=formats.change(marginal.seconds / marginal.without)))
+        elif marginal.layout is not None:
+            parts.append(built + _(": a difference of {difference}, no measurable cost of the hook. The same code "
+                                   "placed otherwise in memory moved none of these times measurably in this "
+                                   "run.").format(
                 difference=formats.change(marginal.seconds / marginal.without)))
         else:
             parts.append(built + _(": a difference of {seconds}; where the code lies in memory moves a time too, "
