@@ -4,6 +4,7 @@ were not fitted on, the growth timed by the clock, the closing screen's ratios, 
 placement of the code, and the rounds of the timing driver. Each expected figure is worked out here, by hand or by
 a computation written apart from the code under test."""
 
+import html
 import re
 import stat
 import sys
@@ -94,16 +95,21 @@ def experiment(program, ordered, reverse, guesses=True):
 
 
 class TheControlExperiment(unittest.TestCase):
-    # bubble sort's times on the program's data, sorted and reversed, and the verdict that the rule gives
+    # bubble sort's times on the program's data, sorted and reversed, and the verdict that the rule gives, in full
+    # and on the first screen
     CASES = [
-        ("order does not matter", (0.030, 0.0301, 0.0299), "Neither difference is measurable"),
-        ("the wrong guesses cost", (0.030, 0.015, 0.016), "Both take measurably less time"),
-        ("only sorted data is faster", (0.030, 0.015, 0.030), "do not tell the exchanges' part"),
-        ("reversed data is slower", (0.030, 0.030, 0.045), "do not tell the exchanges' part"),
+        ("order does not matter", (0.030, 0.0301, 0.0299), "Neither difference is measurable",
+         "Neither is measurable: here the order does not change its time."),
+        ("the wrong guesses cost", (0.030, 0.015, 0.016), "Both take measurably less time",
+         "Both are measurably less: here the wrong guesses cost it time, not the exchanges."),
+        ("only sorted data is faster", (0.030, 0.015, 0.030), "do not tell the exchanges' part",
+         "It does, measurably; these two controls do not tell the exchanges' part"),
+        ("reversed data is slower", (0.030, 0.030, 0.045), "do not tell the exchanges' part",
+         "It does, measurably; these two controls do not tell the exchanges' part"),
     ]
 
     def test_the_verdict_follows_the_times_by_the_rule(self):
-        for name, (program, ordered, reverse), verdict in self.CASES:
+        for name, (program, ordered, reverse), verdict, brief in self.CASES:
             with self.subTest(name):
                 c = experiment(program, ordered, reverse)
                 sentences = control.finding(c, "bubblesort")
@@ -116,17 +122,23 @@ class TheControlExperiment(unittest.TestCase):
                 self.assertIn(f"it took {ordered / program:.2f} ({low:.2f}–{high:.2f}) of the time", sentences[0])
                 self.assertIn("the simulator counts 5 025 wrong guesses (against 6 069 485 and 3 610 958", sentences[0])
                 self.assertIn("Reversed, 12 117 731 exchanges and 19 586 wrong guesses", sentences[0])
+                short = control.brief(c)
+                self.assertTrue(short.startswith("Does the order of its data change bubble sort's time, its "
+                                                 "24 990 001 comparisons the same (5 000 numbers)? Sorted (no "
+                                                 "exchanges, 5 025 wrong guesses instead of 3 610 958): "
+                                                 f"{ordered / program:.2f} ({low:.2f}–{high:.2f}) of its time"))
+                self.assertIn(brief, short)
 
     def test_the_first_screen_changes_with_what_the_control_shows(self):
         # the same run, two outcomes of its control: the first screen says what each shows, and nothing else
         s = summary.summarise(summary.Run("sortshow", "", 1.0, 1.0, (FIXTURES / "sortshow-model.gprof.txt")
                                           .read_text()))
         screens = []
-        for _name, (program, ordered, reverse), verdict in self.CASES[:2]:
+        for _name, (program, ordered, reverse), _verdict, brief in self.CASES[:2]:
             s.control = experiment(program, ordered, reverse)
             page = render_page.page([s], {}, {}, "GCC 12.2.0")
             lesson = page.split('<section id="lesson"')[1].split("</section>")[0]
-            self.assertIn(verdict, lesson)
+            self.assertIn(brief, lesson)
             screens.append(lesson)
         self.assertNotEqual(screens[0], screens[1])
         self.assertNotIn("decide the time", " ".join(screens))  # no cause that the control did not show
@@ -439,7 +451,9 @@ class ARealControlExperiment(unittest.TestCase):
         self.assertEqual(len(rows), 16)
         found = control.outcome(self.control, "bubblesort")
         verdict = control.VERDICTS.get(found, control.UNDECIDED).format(method="bubble sort")
-        self.assertIn(verdict.replace("'", "&#x27;"), page.split('<section id="lesson"')[1])
+        self.assertIn(verdict.replace("'", "&#x27;"), page.split('id="sortshow-control"')[1])
+        lesson = page.split('<section id="lesson"')[1].split("</section>")[0]
+        self.assertIn(control.brief(self.control), html.unescape(re.sub(r"<[^>]+>", "", lesson)))
 
 
 class TheRounds(unittest.TestCase):

@@ -135,13 +135,51 @@ def finding(c: Control, method: str) -> list[str]:
     return [first[0].upper() + first[1:], verdict]
 
 
+# The same verdicts in brief, for the first screen.
+BRIEF = {
+    (0, 0): N_("Does the order of its data change {method}'s time, its {comparisons} comparisons the same ({n} "
+               "numbers)? Sorted (no exchanges, {guesses_sorted} wrong guesses instead of {guesses}): {sorted} of "
+               "its time; reversed: {reversed}. Neither is measurable: here the order does not change its time."),
+    (-1, -1): N_("Does the order of its data change {method}'s time, its {comparisons} comparisons the same ({n} "
+                 "numbers)? Sorted (no exchanges, {guesses_sorted} wrong guesses instead of {guesses}): {sorted} of "
+                 "its time; reversed (all the exchanges, few wrong guesses): {reversed}. Both are measurably less: "
+                 "here the wrong guesses cost it time, not the exchanges."),
+}
+BRIEF_UNDECIDED = N_("Does the order of its data change {method}'s time, its {comparisons} comparisons the same ({n} "
+                     "numbers)? Sorted (no exchanges, {guesses_sorted} wrong guesses instead of {guesses}): {sorted} "
+                     "of its time; reversed: {reversed}. It does, measurably; these two controls do not tell the "
+                     "exchanges' part from the wrong guesses'.")
+
+
+def brief(c: Control | None) -> str:
+    """The control's finding for the slowest method that compares whatever the data, in one sentence; "" where the
+    control, or the simulator's counts of it, are missing."""
+    if c is None:
+        return ""
+    for method in _slowest_first(c):
+        found = outcome(c, method)
+        own, ordered, reverse = (c.case(method, data) for data in ("program", "sorted", "reversed"))
+        if found is None or not same_comparisons(c, method) or None in (own.mispredicted, ordered.mispredicted):
+            continue
+        text = _(BRIEF.get(found, BRIEF_UNDECIDED)).format(
+            method=_(sortshow.METHOD_NAMES.get(method, method)), comparisons=formats.spaced(own.comparisons),
+            n=formats.spaced(c.size), guesses=formats.spaced(own.mispredicted),
+            guesses_sorted=formats.spaced(ordered.mispredicted), sorted=relative(ordered, own),
+            reversed=relative(reverse, own))
+        return text[0].upper() + text[1:]
+    return ""
+
+
+def _slowest_first(c: Control) -> list[str]:
+    methods = [m for m in c.methods if c.case(m, "program") and c.case(m, "program").time]
+    return sorted(methods, key=lambda m: -c.case(m, "program").time.seconds)
+
+
 def findings(c: Control | None) -> list[str]:
     """The control's sentences for every method that compares whatever the data, slowest first."""
     if c is None:
         return []
-    methods = [m for m in c.methods if c.case(m, "program") and c.case(m, "program").time]
-    methods.sort(key=lambda m: -c.case(m, "program").time.seconds)
-    return [sentence for m in methods for sentence in finding(c, m)]
+    return [sentence for m in _slowest_first(c) for sentence in finding(c, m)]
 
 
 @dataclass(frozen=True)

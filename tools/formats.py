@@ -57,6 +57,18 @@ def duration(value: float) -> str:
             return f"{decimal(scaled, 2 if scaled < 1 else 1 if scaled < 10 else 0)} {unit}"
 
 
+def duration_range(value: float, low: float, high: float) -> str:
+    """A time and a range about it in the time's unit: 0.78 s (0.75–0.92), 0.74 ms (0.72–0.98)."""
+    unit, scale = "s", 1.0
+    if value < 0.1:
+        for scale, unit in ((1e3, "ms"), (1e6, "µs"), (1e9, "ns")):
+            if value * scale >= 0.1 or unit == "ns":
+                break
+    scaled = value * scale
+    places = 2 if scaled < 1 else 1 if scaled < 10 else 0
+    return f"{decimal(scaled, places)} {unit} ({decimal(low * scale, places)}–{decimal(high * scale, places)})"
+
+
 def ns(seconds: float, count: int) -> str:
     """seconds / count in nanoseconds: two significant digits, no more than the samples carry."""
     value = seconds / count * 1e9

@@ -9,12 +9,11 @@ from i18n import _
 from programs import sortshow
 
 
-def clocked_time(c: clocked.Clocked | None) -> str:
-    """A clocked time with the middle half of its calls and their number: 12 ms (11–13 ms, 15 calls)."""
+def clocked_time(c: clocked.Clocked | None) -> list[str]:
+    """A clocked time with the middle half of its calls, and their number: 12 ms (11–13), 15 calls."""
     if c is None:
-        return _("not clocked")
-    return _("{time} ({low}–{high}, {runs} calls)").format(
-        time=formats.duration(c.seconds), low=formats.duration(c.low), high=formats.duration(c.high), runs=c.runs)
+        return [_("not clocked")]
+    return [formats.duration_range(c.seconds, c.low, c.high), _("{runs} calls").format(runs=c.runs)]
 
 
 def figure(value: int | None) -> str:
@@ -35,10 +34,10 @@ def intro(c: control.Control) -> str:
 
 
 def table(c: control.Control) -> tuple[list[str], list[list[str]]]:
-    """Every case: method, input, comparisons, exchanges, simulated wrong guesses, clocked time, against the
-    program's data."""
+    """Every case: method, input, comparisons, exchanges, simulated wrong guesses, clocked time and how many calls,
+    against the program's data and whether measurably; a cell of two parts is a list."""
     head = [_("method"), _("data"), _("comparisons"), _("exchanges"), _("wrong guesses (simulated)"),
-            _("time, clocked"), _("against the program's data")]
+            _("time, clocked (middle half)"), _("against its own filling")]
     rows = []
     for method in c.methods:
         own = c.case(method, "program")
@@ -46,12 +45,14 @@ def table(c: control.Control) -> tuple[list[str], list[list[str]]]:
             case = c.case(method, data)
             if case is None:
                 continue
-            against = ""
+            against = [""]
             if data != "program" and own and own.time and case.time:
                 verdict = clocked.compare(case.time, own.time)
-                against = control.relative(case, own) + " " + (
-                    _("no measurable difference") if verdict == 0 else _("measurably less") if verdict < 0
-                    else _("measurably more"))
+                r = clocked.ratio(case.time, own.time)
+                against = [formats.share(r.value), _("({low}–{high})").format(low=formats.share(r.low),
+                                                                            high=formats.share(r.high)),
+                           _("no measurable difference") if verdict == 0 else _("measurably less") if verdict < 0
+                           else _("measurably more")]
             rows.append([method, _(label), figure(case.comparisons), figure(case.exchanges),
                          figure(case.mispredicted), clocked_time(case.time), against])
     return head, rows

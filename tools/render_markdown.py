@@ -44,7 +44,9 @@ def markdown(summaries: list[summary.Summary]) -> str:
             lines += [f"### {_('{program}: what the time follows, a control experiment').format(program=s.program)}",
                       ""]
             if s.control and s.control.cases:
-                lines += [render_control.intro(s.control), ""] + _table(*render_control.table(s.control))
+                head, rows = render_control.table(s.control)
+                lines += [render_control.intro(s.control), ""] + _table(
+                    head, [[cell if isinstance(cell, str) else " ".join(cell).strip() for cell in row] for row in rows])
                 tested = control.tested(s.control)
                 if tested:
                     lines += [render_control.model_intro(tested), ""] + _table(*render_control.model_table(tested))

@@ -265,7 +265,8 @@ def control_section(s: summary.Summary) -> str:
         head, rows = render_control.table(c)
         parts += [f"<p>{prose(render_control.intro(c))}</p>",
                   table(head, [[f"<code>{escape(row[0])}</code>", escape(row[1]), *(num(cell) for cell in row[2:5]),
-                                prose(row[5]), prose(row[6])] for row in rows], {2, 3, 4},
+                                *("<br>".join(prose(part) for part in cell) for cell in row[5:])] for row in rows],
+                        {2, 3, 4},
                         _("{program}: the control experiment").format(program=s.program),
                         f"{s.program}-control-table", right={5, 6})]
         found = control.findings(c)
@@ -437,11 +438,10 @@ def guide(s: summary.Summary) -> str:
 
 
 def clocked_cell(c: clocked.Clocked | None) -> str:
-    """A clocked time on one line, and under it the middle half of its calls and their number."""
+    """A clocked time with the middle half of its calls, on one line: 0.78 s (0.75–0.92)."""
     if c is None:
         return escape(_("not clocked"))
-    return (num(formats.duration(c.seconds)) + "<br>" + num(_("{low}–{high}").format(
-        low=formats.duration(c.low), high=formats.duration(c.high))) + " " + num(_("{runs} calls").format(runs=c.runs)))
+    return num(formats.duration_range(c.seconds, c.low, c.high))
 
 
 def fillings() -> str:
@@ -473,8 +473,8 @@ def lesson(summaries: list[summary.Summary]) -> str:
             parts.append("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each method, "
                                         "four ways:").format(size=num(formats.spaced(sortshow.SIZE))) + "</p>"
                          + table([_("method"), _("time, clocked (middle half)"), _("comparisons"), _("exchanges"),
-                                  _("wrong guesses (simulated)")], rows, {2, 3, 4}, right={1})
-                         + "<p>" + " ".join(prose(line) for line in summary.finding(s)) + " "
+                                  _("wrong guesses (simulated)")], rows, {1, 2, 3, 4})
+                         + "<p>" + " ".join(prose(line) for line in summary.brief(s)) + " "
                          + _('<a href="#sortshow-control">Every method on four orders of data</a>.') + "</p></div>")
         else:
             recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")

@@ -436,6 +436,7 @@ def layout(times: dict[str, clocked.Clocked], placed: list[dict[str, clocked.Clo
                     found[name] = share
     return found
 
+
 def main(argv=None):
     global TIME_LIMIT
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)

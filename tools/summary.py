@@ -657,7 +657,8 @@ def hook_costs(s: Summary) -> str:
         elif s.run.layout:
             parts.append(built + _(": no measurable cost of the hook. The same code placed otherwise in memory (its "
                                    "functions and loops aligned to 64 bytes, or all of it 48 bytes further on) took "
-                                   "{changes} in this run, clocked alike, and these two differ by {difference}.").format(
+                                   "{changes} in this run, clocked alike, and these two differ by "
+                                   "{difference}.").format(
                 changes=", ".join(f"{name} {formats.change(share)}" for name, share in s.run.layout.items()),
                 difference=formats.change(marginal.seconds / marginal.without)))
         elif marginal.layout is not None:
@@ -737,6 +738,17 @@ def finding(s: Summary) -> list[str]:
                   "simulator: sudo apt-get install valgrind")]
     return [_("What the methods' times follow is tried by a control experiment, which needs the timing driver "
               "and the counting build; they did not run here.")]
+
+
+def brief(s: Summary) -> list[str]:
+    """The first screen's words on the times: how many calls each median is of, and in one sentence what the
+    control experiment shows of the slowest method that compares whatever the data (finding, in full, is the
+    control's section's)."""
+    times = [c for c in (s.clocked(name) for name in sortshow.SORTING_METHODS) if c]
+    runs = _("Each time is the median of {least} to {most} calls on fresh copies of the data, in the thread's CPU "
+             "time.").format(least=min(c.runs for c in times), most=max(c.runs for c in times)) if times else ""
+    found = control.brief(s.control)
+    return [text for text in [runs, found] if text] or finding(s)[:1]
 
 
 def clocked_against(s: Summary, message: str, slow: tuple[str, str], fast: tuple[str, str]) -> list[str]:

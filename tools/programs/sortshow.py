@@ -19,8 +19,8 @@ FILLING = "generujpole"
 # quarter of the program's n, where the branch simulator, some 25 times slower than the processor, runs all
 # sixteen cases in a few seconds. The first is the program's own data, against which the others are set.
 CONTROL_SIZE = SIZE // 4
-CONTROL_INPUTS = {"program": N_("the program's fillings"), "sorted": N_("sorted"), "reversed": N_("reversed"),
-                  "permutation": N_("a permutation of 0 … n − 1")}
+CONTROL_INPUTS = {"program": N_("its own filling"), "sorted": N_("sorted"), "reversed": N_("reversed"),
+                  "permutation": N_("a permutation")}
 
 # Each function as the textbook writes it, as a fingerprint of its code (programs.fingerprint): a function whose
 # code differs is not the textbook's method any more. main's decides the calls and the data of every method.
