@@ -49,8 +49,8 @@ def table(c: control.Control) -> tuple[list[str], list[list[str]]]:
             if data != "program" and own and own.time and case.time:
                 verdict = clocked.compare(case.time, own.time)
                 r = clocked.ratio(case.time, own.time)
-                against = [formats.share(r.value), _("({low}–{high})").format(low=formats.share(r.low),
-                                                                            high=formats.share(r.high)),
+                span = _("({low}–{high})").format(low=formats.share(r.low), high=formats.share(r.high))
+                against = [formats.share(r.value), span,
                            _("no measurable difference") if verdict == 0 else _("measurably less") if verdict < 0
                            else _("measurably more")]
             rows.append([method, _(label), figure(case.comparisons), figure(case.exchanges),

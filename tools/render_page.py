@@ -192,7 +192,7 @@ def ordinary_section(own: summary.Summary, ordinary: summary.Summary | None) -> 
                       "from the theory: the optimiser changed them, not the algorithm. That is the lesson, not a "
                       "fault of the demonstration.") + "</p>"
     parts = [intro, table([_("function"), _("theory and this project's build"), _("ordinary build"),
-                           _("self time here"), _("self time ordinary")], rows, {1, 2},
+                           _("self time sampled here"), _("self time sampled ordinary")], rows, {1, 2},
                           _("{program}: the ordinary build").format(program=own.program), right={3, 4})]
     if changes:
         parts.append("<ul>")
@@ -342,8 +342,8 @@ def heat_map(name: str, lines: list[summary.HeatLine], period: float, brief: boo
     attribute = f' id="{ident}"' if ident else ""
     out = [f'<table class="heat"{attribute} aria-label="{escape(label)}">',
            f'<tr><th class="n">{_("line")}</th><th class="n">{_("runs")}</th>'
-           + (f'<th class="n">{_("mispredicted")}</th>' if guesses else "")
-           + f'<th class="r">{_("time")}</th><th>{_("source")}</th></tr>']
+           + (f'<th class="n">{_("mispredicted (simulated)")}</th>' if guesses else "")
+           + f'<th class="r">{_("time sampled")}</th><th>{_("source")}</th></tr>']
     for line in lines:
         stated = line.samples >= summary.MIN_LINE_SAMPLES and not line.never_ran
         ran = line.count and line.text.strip(" {}") and line.own_code
@@ -383,7 +383,8 @@ def heat_note(s: summary.Summary) -> str:
              "them and says that they fell on code it shares.").format(
         least=summary.MIN_LINE_SAMPLES)
     if s.run.simulated is not None:
-        note += " " + _("\"mispredicted\": the wrong guesses of valgrind's branch simulator on the line.")
+        note += " " + _("\"mispredicted (simulated)\": the wrong guesses of valgrind's branch simulator on the "
+                        "line, a model of a simple branch predictor, not of this processor.")
     return note
 
 
