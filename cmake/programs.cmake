@@ -13,12 +13,12 @@ foreach(program IN LISTS programs)
 endforeach()
 
 # The same programs without the counting hook, compiled and linked as the
-# profiled ones otherwise are: the demo runs them beside the profiled ones, and
-# the difference of their CPU times is what the hook costs, as against the
-# samples that the profile puts on it. valgrind's branch simulator runs
-# sortshow_unhooked: with the profiling timer's signal, which valgrind delivers
-# late, a run under valgrind can receive it after the profile's writer has
-# restored its default action, and die of it. -g gives the simulator the lines.
+# profiled ones otherwise are, to run by hand beside the profiled ones.
+# valgrind's branch simulator runs sortshow_unhooked: with the profiling
+# timer's signal, which valgrind delivers late, a run under valgrind can
+# receive it after the profile's writer has restored its default action, and
+# die of it. -g gives the simulator the lines. (What the hook costs the demo
+# measures against the clocked functions, tools/timed.cpp.)
 foreach(program IN LISTS programs)
   add_executable(${program}_unhooked ${program}/main.cpp)
   target_compile_options(${program}_unhooked PRIVATE -g)

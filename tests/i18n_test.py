@@ -17,6 +17,7 @@ import pot
 import render_markdown
 import render_page
 import report_test
+import timing_test
 from growth_test import fixture_growths
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -94,11 +95,14 @@ class CzechPage(unittest.TestCase):
             # sortshow with its branch simulation and model, seqshow counted, and a static seqshow whose wall
             # time exceeds its CPU time, beside a build without the hook: every sentence the account can say
             sort, seq = report_test.decided(), report_test.counted("seqshow")
+            sort.control = timing_test.real_control()  # the control experiment, its models and its sentences
+            sort.run.layout = {"bubblesort": 0.2}  # and the placement's move beside the hook's cost
             name = "seqshow-static"
             static = report_test.summary.summarise(report_test.summary.Run(
                 "seqshow", "", 3.9, 3.18, report_test.fixture(name),
                 hook_report=(report_test.FIXTURES / f"{name}.hook.txt").read_text(),
-                machine=report_test.summary.Machine(2, 0.61, 0.12), unhooked_cpu_seconds=0.41))
+                machine=report_test.summary.Machine(2, 0.61, 0.12), clocked=report_test.clocked_times("seqshow"),
+                layout={}))
             ordinary = {"sortshow": report_test.summarise("sortshow-ordinary", judge=False),
                         "seqshow": report_test.summarise("seqshow-ordinary", judge=False)}
             # and how the cost grows, from the growth's fixtures

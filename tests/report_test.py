@@ -326,7 +326,8 @@ def decided(suffix="", reader="gcov"):
     line counts of the counting build."""
     run = summary.Run("sortshow", "", 1.0, 1.0, fixture(f"sortshow-model{suffix}"),
                       counts=(FIXTURES / f"sortshow.{reader}.txt").read_text(),
-                      simulated=branches.simulated((FIXTURES / f"sortshow-model{suffix}.cachegrind.out").read_text()))
+                      simulated=branches.simulated((FIXTURES / f"sortshow-model{suffix}.cachegrind.out").read_text()),
+                      clocked=clocked_times("sortshow"))
     return summary.summarise(run)
 
 

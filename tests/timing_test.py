@@ -391,17 +391,22 @@ def generator_stream(n):
     return values
 
 
+def real_control():
+    """One demo run's control experiment (GCC 12), read as the demo reads it."""
+    folder = FIXTURES / "control"
+    data = ("program", "sorted", "reversed", "permutation")
+    return control.build(N, fixture_times(),
+                         {d: branches.simulated((folder / f"{d}.cachegrind.out").read_text()) for d in data},
+                         {d: (folder / f"{d}.gcov.txt").read_text() for d in data}, set())
+
+
 class ARealControlExperiment(unittest.TestCase):
     """One demo run's control experiment (GCC 12): the counting build's line counts, the branch simulator's counts
     and the clocked times of each input, read as the demo reads them, against figures worked out here."""
 
     @classmethod
     def setUpClass(cls):
-        folder = FIXTURES / "control"
-        data = ("program", "sorted", "reversed", "permutation")
-        cls.control = control.build(N, fixture_times(),
-                                    {d: branches.simulated((folder / f"{d}.cachegrind.out").read_text()) for d in data},
-                                    {d: (folder / f"{d}.gcov.txt").read_text() for d in data}, set())
+        cls.control = real_control()
 
     def test_every_case_counted_as_the_data_make_it(self):
         stream = generator_stream(4 * N)
@@ -446,7 +451,7 @@ class ARealControlExperiment(unittest.TestCase):
                                           .read_text()))
         s.control = self.control
         page = render_page.page([s], {}, {}, "GCC 12.2.0")
-        rows = re.findall(r"<tr><td><code>(\w+)</code></td><td>([^<]+)</td>",
+        rows = re.findall(r"<tr><td>(\w+)</td><td>([^<]+)</td>",
                           page.split('id="sortshow-control-table"')[1].split("</table>")[0])
         self.assertEqual(len(rows), 16)
         found = control.outcome(self.control, "bubblesort")

@@ -59,6 +59,10 @@ class Clocked:
         """How far either side of the median its notch reaches, in seconds."""
         return NOTCH * self.spread / sqrt(self.runs)
 
+    def steady(self, share: float) -> bool:
+        """Whether the median is known to within this share of it: its notch no wider either side."""
+        return self.notch <= share * self.seconds
+
 
 def differ(a: Clocked, b: Clocked) -> bool:
     """Whether two clocked times differ measurably: their notches do not overlap."""

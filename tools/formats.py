@@ -59,6 +59,11 @@ def duration(value: float) -> str:
 
 def duration_range(value: float, low: float, high: float) -> str:
     """A time and a range about it in the time's unit: 0.78 s (0.75–0.92), 0.74 ms (0.72–0.98)."""
+    return " ".join(duration_parts(value, low, high))
+
+
+def duration_parts(value: float, low: float, high: float) -> tuple[str, str]:
+    """The same in two parts, the time and its range: 0.78 s, (0.75–0.92)."""
     unit, scale = "s", 1.0
     if value < 0.1:
         for scale, unit in ((1e3, "ms"), (1e6, "µs"), (1e9, "ns")):
@@ -66,7 +71,7 @@ def duration_range(value: float, low: float, high: float) -> str:
                 break
     scaled = value * scale
     places = 2 if scaled < 1 else 1 if scaled < 10 else 0
-    return f"{decimal(scaled, places)} {unit} ({decimal(low * scale, places)}–{decimal(high * scale, places)})"
+    return f"{decimal(scaled, places)} {unit}", f"({decimal(low * scale, places)}–{decimal(high * scale, places)})"
 
 
 def ns(seconds: float, count: int) -> str:

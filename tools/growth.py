@@ -238,15 +238,15 @@ LEAST_SPREAD = 0.01
 
 
 def time_fit(g: Growth) -> Fit | None:
-    """The growth of the time over the sizes. Clocked at every size: each time weighed by its spread (its
-    relative interquartile range stands for the spread of its logarithm, at least a hundredth), and the
-    uncertainty the larger of what the spreads and what the scatter about the fit say; a line's (the
-    iteration's) in nanoseconds per step of k. Else the sampled time, over the sizes with samples enough, each
-    weighted by its samples (the variance of a time's logarithm from n samples is 1/n), and nothing to fit for a
-    line."""
+    """The growth of the time over the sizes. Clocked at every size: each time weighed by its median's
+    uncertainty (its notch, clocked.py, as a share of it stands for the uncertainty of its logarithm, at least a
+    hundredth), and the fit's uncertainty the larger of what those and what the scatter about the fit say; a
+    line's (the iteration's) in nanoseconds per step of k. Else the sampled time, over the sizes with samples
+    enough, each weighted by its samples (the variance of a time's logarithm from n samples is 1/n), and nothing
+    to fit for a line."""
     if all(p.clocked for p in g.points):
         line = KIND[g.function] == "line"
-        spreads = [max(p.clocked.relative_spread, LEAST_SPREAD) * (p.time * 1e9 if line else 1.0) for p in g.points]
+        spreads = [max(p.clocked.notch / p.time, LEAST_SPREAD) * (p.time * 1e9 if line else 1.0) for p in g.points]
         return _fit(g.function, [p.size for p in g.points], [p.time * 1e9 if line else p.time for p in g.points],
                     [1 / spread ** 2 for spread in spreads], scatter=True)
     if KIND[g.function] == "line":

@@ -10,10 +10,10 @@ from programs import sortshow
 
 
 def clocked_time(c: clocked.Clocked | None) -> list[str]:
-    """A clocked time with the middle half of its calls, and their number: 12 ms (11–13), 15 calls."""
+    """A clocked time, the middle half of its calls, and their number: 12 ms, (11–13), 15 calls."""
     if c is None:
         return [_("not clocked")]
-    return [formats.duration_range(c.seconds, c.low, c.high), _("{runs} calls").format(runs=c.runs)]
+    return [*formats.duration_parts(c.seconds, c.low, c.high), _("{runs} calls").format(runs=c.runs)]
 
 
 def figure(value: int | None) -> str:
@@ -35,9 +35,9 @@ def intro(c: control.Control) -> str:
 
 def table(c: control.Control) -> tuple[list[str], list[list[str]]]:
     """Every case: method, input, comparisons, exchanges, simulated wrong guesses, clocked time and how many calls,
-    against the program's data and whether measurably; a cell of two parts is a list."""
-    head = [_("method"), _("data"), _("comparisons"), _("exchanges"), _("wrong guesses (simulated)"),
-            _("time, clocked (middle half)"), _("against its own filling")]
+    against the program's data and whether measurably; a heading or a cell of several parts is a list."""
+    head = [_("method"), _("data"), _("comparisons"), _("exchanges"), [_("wrong guesses"), _("(simulated)")],
+            [_("time, clocked"), _("(middle half)")], _("against its own filling")]
     rows = []
     for method in c.methods:
         own = c.case(method, "program")

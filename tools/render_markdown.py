@@ -13,6 +13,11 @@ def _table(head: list[str], rows: list[list[str]]) -> list[str]:
             + ["| " + " | ".join(row) + " |" for row in rows] + [""])
 
 
+def _joined(cell: str | list[str]) -> str:
+    """A cell of several parts on one line."""
+    return cell if isinstance(cell, str) else " ".join(cell).strip()
+
+
 def markdown(summaries: list[summary.Summary]) -> str:
     lines = [f"# {_('What the algorithm costs: the profiles')}", ""]
     for s in summaries:
@@ -46,7 +51,7 @@ def markdown(summaries: list[summary.Summary]) -> str:
             if s.control and s.control.cases:
                 head, rows = render_control.table(s.control)
                 lines += [render_control.intro(s.control), ""] + _table(
-                    head, [[cell if isinstance(cell, str) else " ".join(cell).strip() for cell in row] for row in rows])
+                    [_joined(cell) for cell in head], [[_joined(cell) for cell in row] for row in rows])
                 tested = control.tested(s.control)
                 if tested:
                     lines += [render_control.model_intro(tested), ""] + _table(*render_control.model_table(tested))

@@ -263,10 +263,10 @@ def control_section(s: summary.Summary) -> str:
         parts.append(f'<p class="note">{escape(summary.finding(s)[0])}</p>')
     else:
         head, rows = render_control.table(c)
+        cells = [[escape(row[0]), escape(row[1]), *(num(cell) for cell in row[2:5]),
+                  *("<br>".join(prose(part) for part in cell) for cell in row[5:])] for row in rows]
         parts += [f"<p>{prose(render_control.intro(c))}</p>",
-                  table(head, [[f"<code>{escape(row[0])}</code>", escape(row[1]), *(num(cell) for cell in row[2:5]),
-                                *("<br>".join(prose(part) for part in cell) for cell in row[5:])] for row in rows],
-                        {2, 3, 4},
+                  table([h if isinstance(h, str) else "<br>".join(h) for h in head], cells, {2, 3, 4},
                         _("{program}: the control experiment").format(program=s.program),
                         f"{s.program}-control-table", right={5, 6})]
         found = control.findings(c)
@@ -342,7 +342,7 @@ def heat_map(name: str, lines: list[summary.HeatLine], period: float, brief: boo
     attribute = f' id="{ident}"' if ident else ""
     out = [f'<table class="heat"{attribute} aria-label="{escape(label)}">',
            f'<tr><th class="n">{_("line")}</th><th class="n">{_("runs")}</th>'
-           + (f'<th class="n">{_("mispredicted (simulated)")}</th>' if guesses else "")
+           + (f'<th class="r">{_("mispredicted")}<br>{_("(simulated)")}</th>' if guesses else "")
            + f'<th class="r">{_("time sampled")}</th><th>{_("source")}</th></tr>']
     for line in lines:
         stated = line.samples >= summary.MIN_LINE_SAMPLES and not line.never_ran
@@ -473,7 +473,7 @@ def lesson(summaries: list[summary.Summary]) -> str:
                              "" if guesses is None else formats.spaced(guesses)])
             parts.append("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each method, "
                                         "four ways:").format(size=num(formats.spaced(sortshow.SIZE))) + "</p>"
-                         + table([_("method"), _("time, clocked (middle half)"), _("comparisons"), _("exchanges"),
+                         + table([_("method"), _("time, clocked"), _("comparisons"), _("exchanges"),
                                   _("wrong guesses (simulated)")], rows, {1, 2, 3, 4})
                          + "<p>" + " ".join(prose(line) for line in summary.brief(s)) + " "
                          + _('<a href="#sortshow-control">Every method on four orders of data</a>.') + "</p></div>")
@@ -482,12 +482,11 @@ def lesson(summaries: list[summary.Summary]) -> str:
             marginal = s.marginal
             if marginal and marginal.measurable:
                 cost = (_("Counting the calls takes most of the run: without the counting hook, which the "
-                          "profiling build runs at each function's start, the same functions take {without} "
-                          "(clocked), not the {with_hook} of this profiled run.")
+                          "profiling build runs at each function's start, the same functions take {without} clocked, "
+                          "not {with_hook}.")
                         if marginal.seconds > marginal.with_hook / 2 else
                         _("Without the counting hook, which the profiling build runs at each function's start, the "
-                          "same functions take {without} (clocked), not the {with_hook} of this profiled "
-                          "run.")).format(
+                          "same functions take {without} clocked, not {with_hook}.")).format(
                     without=num(formats.seconds(marginal.without)), with_hook=num(formats.seconds(marginal.with_hook)))
             else:
                 cost = _("This profiled run took {run} of CPU time.").format(run=num(formats.seconds(s.run_seconds)))

@@ -7,11 +7,13 @@ hook, which gprof shows only where it is named (OUT/PROGRAM.hook.txt), and sets 
 work that the algorithms fix in advance: the summary (OUT/summary.md, its
 lessons printed), a chart (OUT/summary.svg) and the page (OUT/index.html). Where the
 same sources built the ordinary way are given, they run too and the page shows
-what their profiles count; built without the counting hook, they run to show
-what the hook costs. sortshow, built without the hook, runs once more under valgrind's branch
-simulator, beside the timed runs on another processor, for the mispredicted
-branches of each method. The same functions run at other sizes too, profiled and
-counted (tools/growth.cpp, OUT/growth/), for how the cost grows. A call count of this
+what their profiles count. sortshow, built without the hook, runs once more under valgrind's branch
+simulator, on the other processor, for the mispredicted branches of each method, and so do the
+four methods on the control experiment's inputs (OUT/control/), which the counting build counts
+too. The same functions run at other sizes too, profiled and counted (tools/growth.cpp,
+OUT/growth/), for how the cost grows. Last, alone on the machine, the timing driver
+(tools/timed.cpp, OUT/timed/) clocks every function at every size and on the control's inputs:
+every time that the page states. A call count of this
 project's build that disagrees with the theory is reported and makes the exit status 1.
 Code that is not the textbook's (the sources given) is set beside the textbook's figures
 instead, and beside earlier runs (OUT/history/). A program that crashes or runs past the time limit stops the demo with
@@ -197,9 +199,9 @@ def grow_counted(args, program: str, size: int, folder: Path) -> str:
     return counted
 
 
-# The timing driver's rounds: every case at least this many, and one that is not yet steady (its calls' quartiles
-# more than a twentieth of its median apart) in more rounds, up to the most; no round starts once the clock has
-# run this many seconds in all, so that a busy machine does not hold the demo up.
+# The timing driver's rounds: every case at least this many, and one that is not yet steady (its median's notch,
+# clocked.py, reaching more than a twentieth of it either side) in more rounds, up to the most; no round starts
+# once the clock has run this many seconds in all, so that a busy machine does not hold the demo up.
 ROUNDS = 3
 MOST_ROUNDS = 5
 STEADY = 0.05
@@ -218,8 +220,8 @@ def clock(drivers: list[tuple[Path, list[str]]], folder: Path) -> list[dict[str,
             break
         ran = False
         for (driver, cases), found in zip(drivers, times):
-            wanted = [case for case in cases if done < ROUNDS or clocked.Clocked(
-                tuple(found.get(case, ()))).relative_spread > STEADY]
+            wanted = [case for case in cases if done < ROUNDS or not clocked.Clocked(
+                tuple(found.get(case, ()))).steady(STEADY)]
             if not wanted:
                 continue
             ran = True
@@ -453,7 +455,7 @@ def main(argv=None):
                         help="the reader of the counts, word by word: gcov, or llvm-cov then gcov")
     parser.add_argument("--line-counter-package", default="gcc", help="the Debian package that has the reader")
     parser.add_argument("--unhooked", nargs=2, type=Path, metavar=("SORTSHOW", "SEQSHOW"),
-                        help="the same programs built without the counting hook, for what the hook costs")
+                        help="the same programs built without the counting hook, which the branch simulator runs")
     parser.add_argument("--valgrind", help="valgrind, whose branch simulator counts the mispredicted branches")
     parser.add_argument("--valgrind-package", default="valgrind", help="the Debian package that has valgrind")
     parser.add_argument("--perf",

@@ -745,8 +745,9 @@ def brief(s: Summary) -> list[str]:
     control experiment shows of the slowest method that compares whatever the data (finding, in full, is the
     control's section's)."""
     times = [c for c in (s.clocked(name) for name in sortshow.SORTING_METHODS) if c]
-    runs = _("Each time is the median of {least} to {most} calls on fresh copies of the data, in the thread's CPU "
-             "time.").format(least=min(c.runs for c in times), most=max(c.runs for c in times)) if times else ""
+    runs = _("Each time: the median of {least} to {most} calls (the thread's CPU time), in brackets the middle "
+             "half.").format(
+        least=min(c.runs for c in times), most=max(c.runs for c in times)) if times else ""
     found = control.brief(s.control)
     return [text for text in [runs, found] if text] or finding(s)[:1]
 
