@@ -28,17 +28,34 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace {
 
 // Results that the optimiser must not drop as unused.
 volatile int sink = 0;
 
-// The CPU time of this thread so far.
+// The CPU time of this thread so far: POSIX's thread clock; on Windows the thread's kernel and user time, which
+// the system counts in steps of its scheduler's tick (about 16 ms), so that only the longer calls time well there.
 double cpu_seconds()
 {
+#if defined(_WIN32)
+    FILETIME created{}, exited{}, kernel{}, user{};
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    const auto hundreds = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return (hundreds(kernel) + hundreds(user)) * 1e-7;
+#else
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+#endif
 }
 
 // A round times a case until it has spent this long on it (at least one call): a sort of a few microseconds is
