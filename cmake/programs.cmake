@@ -42,9 +42,12 @@ endif()
 # copies of their data: the same code as the programs' without the hook. The
 # programs themselves time nothing.
 if(NOT CMAKE_CROSSCOMPILING)
+  # Linked as the profiled programs are (statically with glibc): valgrind's
+  # branch simulator then starts the driver in a fraction of the time.
   add_executable(timed tools/timed.cpp)
   list(TRANSFORM programs APPEND _code OUTPUT_VARIABLE code_libraries)
   target_link_libraries(timed PRIVATE ${code_libraries})
+  target_link_options(timed PRIVATE ${static_link})
 
   # The same code placed otherwise in memory, twice: every function and loop
   # starting on a 64-byte boundary (aligned), and the default alignment with
@@ -65,5 +68,6 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_executable(timed_${placement} tools/timed.cpp)
     list(TRANSFORM programs APPEND _${placement}_code OUTPUT_VARIABLE placed_libraries)
     target_link_libraries(timed_${placement} PRIVATE ${placed_libraries})
+    target_link_options(timed_${placement} PRIVATE ${static_link})
   endforeach()
 endif()

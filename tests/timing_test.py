@@ -391,11 +391,15 @@ def generator_stream(n):
     return values
 
 
+# The size of the control experiment in the real run kept in fixtures/control/ and fixtures/timed.txt.
+REAL_N = 2500
+
+
 def real_control():
     """One demo run's control experiment (GCC 12), read as the demo reads it."""
     folder = FIXTURES / "control"
     data = ("program", "sorted", "reversed", "permutation")
-    return control.build(N, fixture_times(),
+    return control.build(REAL_N, fixture_times(),
                          {d: branches.simulated((folder / f"{d}.cachegrind.out").read_text()) for d in data},
                          {d: (folder / f"{d}.gcov.txt").read_text() for d in data}, set())
 
@@ -409,24 +413,24 @@ class ARealControlExperiment(unittest.TestCase):
         cls.control = real_control()
 
     def test_every_case_counted_as_the_data_make_it(self):
-        stream = generator_stream(4 * N)
-        fillings = {m: stream[i * N:(i + 1) * N] for i, m in enumerate(("selectsort", "bubblesort", "shakersort"))}
-        pairs = N * (N - 1) // 2
+        stream = generator_stream(4 * REAL_N)
+        fillings = {m: stream[i * REAL_N:(i + 1) * REAL_N] for i, m in enumerate(("selectsort", "bubblesort", "shakersort"))}
+        pairs = REAL_N * (REAL_N - 1) // 2
         for method in ("selectsort", "bubblesort", "shakersort"):
             own = fillings[method]
             equal = sum(k * (k - 1) // 2 for k in (own.count(v) for v in set(own)))
             exchanges = {"program": inversions(own), "sorted": 0, "reversed": pairs - equal,
-                         "permutation": inversions(shuffled(N))}
+                         "permutation": inversions(shuffled(REAL_N))}
             for data, expected in exchanges.items():
                 with self.subTest(method=method, data=data):
                     case = self.control.case(method, data)
                     if method == "selectsort":  # an exchange every step, whatever the data
-                        self.assertEqual((case.comparisons, case.exchanges), (pairs, N))
+                        self.assertEqual((case.comparisons, case.exchanges), (pairs, REAL_N))
                     else:
                         self.assertEqual(case.exchanges, expected)
                     if method == "bubblesort":
-                        self.assertEqual(case.comparisons, (N - 1) ** 2)
-        self.assertEqual(self.control.case("shakersort", "sorted").comparisons, N - 1)  # one pass down, no more
+                        self.assertEqual(case.comparisons, (REAL_N - 1) ** 2)
+        self.assertEqual(self.control.case("shakersort", "sorted").comparisons, REAL_N - 1)  # one pass down, no more
 
     def test_every_case_simulated_and_clocked(self):
         for case in self.control.cases:
@@ -441,7 +445,7 @@ class ARealControlExperiment(unittest.TestCase):
                     elif line[:1].isdigit() and function == case.method:
                         total += int(line.split()[1 + events.index("Bcm")])
                 self.assertEqual(case.mispredicted, total)
-                calls = clocked.read((FIXTURES / "timed.txt").read_text())[f"{case.method}:{case.data}:{N}"]
+                calls = clocked.read((FIXTURES / "timed.txt").read_text())[f"{case.method}:{case.data}:{REAL_N}"]
                 self.assertEqual(case.time.seconds, median(calls))
                 self.assertEqual(case.time.runs, len(calls))
         self.assertEqual(len(self.control.cases), 16)

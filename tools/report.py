@@ -312,10 +312,11 @@ def kill_children():
 
 
 def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Run], dict[str, summary.Summary]]:
-    # The lane, on the other processor beside the profiled runs: the branch simulator's runs and seqshow's counted
-    # run, none of them timed. The counted runs of the same objects follow each other on the main thread (each
-    # writes its counts where the last one did). The clock runs last, alone: any busy processor beside it slows
-    # the call-heavy recursion's CPU time by a fifth.
+    # The lane, on the other processor beside the profiled runs: the branch simulator's runs and the programs'
+    # counted runs, none of them timed; those not begun when the main thread is done run there instead (taken). The
+    # counted runs of the driver's objects follow each other on the main thread (each writes its counts where the
+    # last one did). The clock runs last, alone: any busy processor beside it slows the call-heavy recursion's CPU
+    # time by a fifth.
     simulated = counters = None
     # the same code without the hook: no profiling timer, whose signal valgrind delivers late (CMakeLists.txt)
     branching = args.unhooked[0] if args.unhooked else args.sortshow
@@ -335,8 +336,9 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
     counter_found = args.counting and args.line_counter and shutil.which(args.line_counter[0])
     counting = {}
     if counter_found:
-        call = (count, args.counting[1], args.counts[1], out / "counting" / "seqshow", args.line_counter, False)
-        counting["seqshow"] = (lane.submit(*call), call)
+        for name, program, counts in zip(("sortshow", "seqshow"), args.counting, args.counts):
+            call = (count, program, counts, out / "counting" / name, args.line_counter, False)
+            counting[name] = (lane.submit(*call), call)
     sources = {name: path.read_text(errors="replace")
                for name, path in zip(("sortshow", "seqshow"), args.sources or ())}
     sizes = [(name, size) for name in ("sortshow", "seqshow") for size in growth.driven(name, sources.get(name, ""))]
@@ -361,8 +363,6 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
                            for name, size in sizes}
     growth_counted, control_counted = {}, {}
     if counter_found:
-        runs[0].counts = count(args.counting[0], args.counts[0], out / "counting" / "sortshow", args.line_counter,
-                               False)
         if args.growth and args.growth_counting:
             growth_counted = {(name, size): grow_counted(args, name, size,
                                                          out / "growth" / f"{name}-{size}" / "counted")
@@ -372,8 +372,9 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
     if simulated or counting:
         print("\n" + _("== Waiting for the branch simulator and the counting build"), flush=True)
     # the lane's runs last submitted first: those not yet begun run here
-    if "seqshow" in counting:
-        runs[1].counts = taken(*counting["seqshow"])
+    for r in reversed(runs):
+        if r.program in counting:
+            r.counts = taken(*counting[r.program])
     try:
         found = {data: taken(*pair) for data, pair in reversed(control_simulated.items())}
         runs[0].control_simulated = {data: found[data] for data in sortshow.CONTROL_INPUTS if data in found}

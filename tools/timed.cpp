@@ -15,7 +15,7 @@
 //
 // A call shorter than the clock can time well is timed in a batch of calls (the iteration), and the line gives
 // one call's share of each batch. A sort is timed call by call, each on a fresh copy of its input, until the
-// round has spent a fiftieth of a second on it.
+// round has spent a hundredth of a second on it.
 #include "inputs.h"
 #include "seqshow.h"
 #include "sortshow.h"
@@ -60,7 +60,7 @@ double cpu_seconds()
 
 // A round times a case until it has spent this long on it (at least one call): a sort of a few microseconds is
 // then timed hundreds of times, bubble sort of 20 000 numbers once.
-const double round_seconds = 0.02;
+const double round_seconds = 0.01;
 // The iteration's calls are timed in batches of this many.
 const int batch = 10000;
 

@@ -15,10 +15,11 @@ QUADRATIC = SORTING_METHODS[:3]
 # The function that fills the array before each method.
 FILLING = "generujpole"
 
-# The control experiment: each method on its own filling and on three other orders of data (tools/inputs.h), at a
-# quarter of the program's n, where the branch simulator, some 25 times slower than the processor, runs all
-# sixteen cases in a few seconds. The first is the program's own data, against which the others are set.
-CONTROL_SIZE = SIZE // 4
+# The control experiment: each method on its own filling and on three other orders of data (tools/inputs.h), at an
+# eighth of the program's n, where the branch simulator, some 25 times slower than the processor, runs all sixteen
+# cases in a few seconds, and the clock times each case many times. The first is the program's own data, against
+# which the others are set.
+CONTROL_SIZE = SIZE // 8
 CONTROL_INPUTS = {"program": N_("its own filling"), "sorted": N_("sorted"), "reversed": N_("reversed"),
                   "permutation": N_("a permutation")}
 
