@@ -414,7 +414,8 @@ class ARealControlExperiment(unittest.TestCase):
 
     def test_every_case_counted_as_the_data_make_it(self):
         stream = generator_stream(4 * REAL_N)
-        fillings = {m: stream[i * REAL_N:(i + 1) * REAL_N] for i, m in enumerate(("selectsort", "bubblesort", "shakersort"))}
+        fillings = {m: stream[i * REAL_N:(i + 1) * REAL_N]
+                    for i, m in enumerate(("selectsort", "bubblesort", "shakersort"))}
         pairs = REAL_N * (REAL_N - 1) // 2
         for method in ("selectsort", "bubblesort", "shakersort"):
             own = fillings[method]
