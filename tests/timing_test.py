@@ -100,8 +100,12 @@ class TheControlExperiment(unittest.TestCase):
     CASES = [
         ("order does not matter", (0.030, 0.0301, 0.0299), "Neither difference is measurable",
          "Neither is measurable: here the order does not change its time."),
-        ("the wrong guesses cost", (0.030, 0.015, 0.016), "Both take measurably less time",
+        ("the wrong guesses cost", (0.030, 0.015, 0.0152), "Both take measurably less time",
          "Both are measurably less: here the wrong guesses cost it time, not the exchanges."),
+        # both less, but reversed data, with all the exchanges, measurably slower than sorted data, with none:
+        # the exchanges are not cleared of the time
+        ("both less, the exchanges not cleared", (0.030, 0.010, 0.020), "do not tell the exchanges' part",
+         "It does, measurably; these two controls do not tell the exchanges' part"),
         ("only sorted data is faster", (0.030, 0.015, 0.030), "do not tell the exchanges' part",
          "It does, measurably; these two controls do not tell the exchanges' part"),
         ("reversed data is slower", (0.030, 0.030, 0.045), "do not tell the exchanges' part",

@@ -51,10 +51,6 @@ class Clocked:
         return self.high - self.low
 
     @property
-    def relative_spread(self) -> float:
-        return self.spread / self.seconds if self.seconds > 0 else 0.0
-
-    @property
     def notch(self) -> float:
         """How far either side of the median its notch reaches, in seconds."""
         return NOTCH * self.spread / sqrt(self.runs)

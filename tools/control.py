@@ -81,13 +81,17 @@ UNDECIDED = N_("The order of the data changes {method}'s time measurably, but th
                "exchanges' part from the wrong guesses'.")
 
 
-def outcome(c: Control, method: str) -> tuple[int, int] | None:
+def outcome(c: Control, method: str) -> tuple[int, ...] | None:
     """How the time on sorted and on reversed data compares with the time on the program's data, where all three
-    were clocked."""
+    were clocked: (sorted, reversed). Where both are measurably less, the exchanges are cleared of the time only if
+    reversed data (all of them) took no measurably other time than sorted data (none): else a third figure, how
+    reversed compares with sorted, keeps the outcome from the verdict that says so."""
     own, ordered, reverse = (c.case(method, data) for data in ("program", "sorted", "reversed"))
     if not (own and ordered and reverse and own.time and ordered.time and reverse.time):
         return None
-    return clocked.compare(ordered.time, own.time), clocked.compare(reverse.time, own.time)
+    found = clocked.compare(ordered.time, own.time), clocked.compare(reverse.time, own.time)
+    between = clocked.compare(reverse.time, ordered.time)
+    return found + (between,) if found == (-1, -1) and between else found
 
 
 def same_comparisons(c: Control, method: str) -> bool:
@@ -104,16 +108,33 @@ def relative(case: Case, own: Case) -> str:
                                               high=formats.share(r.high))
 
 
+def _figures(c: Control, method: str) -> dict[str, str]:
+    """The figures that the sentences on one method fill in: its name, counts and times against its own data."""
+    own, ordered, reverse = (c.case(method, data) for data in ("program", "sorted", "reversed"))
+    figures = dict(method=_(sortshow.METHOD_NAMES.get(method, method)), function=method,
+                   comparisons=formats.spaced(own.comparisons), n=formats.spaced(c.size),
+                   exchanges=formats.spaced(own.exchanges or 0),
+                   exchanges_sorted=formats.spaced(ordered.exchanges or 0),
+                   exchanges_reversed=formats.spaced(reverse.exchanges or 0), sorted=relative(ordered, own),
+                   reversed=relative(reverse, own))
+    if None not in (own.mispredicted, ordered.mispredicted, reverse.mispredicted):
+        figures.update(guesses=formats.spaced(own.mispredicted), guesses_sorted=formats.spaced(ordered.mispredicted),
+                       guesses_reversed=formats.spaced(reverse.mispredicted))
+    return figures
+
+
+def _capital(text: str) -> str:
+    return text[0].upper() + text[1:]
+
+
 def finding(c: Control, method: str) -> list[str]:
     """What the control shows of one method that compares whatever the data, in two sentences: the cases, then
     the verdict by the rule of a measurable difference."""
     found = outcome(c, method)
     if found is None or not same_comparisons(c, method):
         return []
-    own, ordered, reverse = (c.case(method, data) for data in ("program", "sorted", "reversed"))
-    guesses = own.mispredicted is not None and ordered.mispredicted is not None and reverse.mispredicted is not None
-    name = _(sortshow.METHOD_NAMES.get(method, method))
-    if guesses:
+    figures = _figures(c, method)
+    if "guesses" in figures:
         text = _("{method} ({function}) makes the same {comparisons} comparisons whatever the order of its {n} "
                  "numbers. Sorted, it makes {exchanges_sorted} exchanges and the simulator counts {guesses_sorted} "
                  "wrong guesses (against {exchanges} and {guesses} on the program's data): it took {sorted} of the "
@@ -122,17 +143,7 @@ def finding(c: Control, method: str) -> list[str]:
         text = _("{method} ({function}) makes the same {comparisons} comparisons whatever the order of its {n} "
                  "numbers. Sorted, it makes {exchanges_sorted} exchanges (against {exchanges} on the program's "
                  "data): it took {sorted} of the time. Reversed, {exchanges_reversed} exchanges: {reversed}.")
-    figures = dict(method=name, function=method, comparisons=formats.spaced(own.comparisons),
-                   n=formats.spaced(c.size), exchanges=formats.spaced(own.exchanges or 0),
-                   exchanges_sorted=formats.spaced(ordered.exchanges or 0),
-                   exchanges_reversed=formats.spaced(reverse.exchanges or 0), sorted=relative(ordered, own),
-                   reversed=relative(reverse, own))
-    if guesses:
-        figures.update(guesses=formats.spaced(own.mispredicted), guesses_sorted=formats.spaced(ordered.mispredicted),
-                       guesses_reversed=formats.spaced(reverse.mispredicted))
-    verdict = _(VERDICTS.get(found, UNDECIDED)).format(method=name)
-    first = text.format(**figures)
-    return [first[0].upper() + first[1:], verdict]
+    return [_capital(text.format(**figures)), _(VERDICTS.get(found, UNDECIDED)).format(**figures)]
 
 
 # The same verdicts in brief, for the first screen.
@@ -158,15 +169,11 @@ def brief(c: Control | None) -> str:
         return ""
     for method in _slowest_first(c):
         found = outcome(c, method)
-        own, ordered, reverse = (c.case(method, data) for data in ("program", "sorted", "reversed"))
-        if found is None or not same_comparisons(c, method) or None in (own.mispredicted, ordered.mispredicted):
+        if found is None or not same_comparisons(c, method):
             continue
-        text = _(BRIEF.get(found, BRIEF_UNDECIDED)).format(
-            method=_(sortshow.METHOD_NAMES.get(method, method)), comparisons=formats.spaced(own.comparisons),
-            n=formats.spaced(c.size), guesses=formats.spaced(own.mispredicted),
-            guesses_sorted=formats.spaced(ordered.mispredicted), sorted=relative(ordered, own),
-            reversed=relative(reverse, own))
-        return text[0].upper() + text[1:]
+        figures = _figures(c, method)
+        if "guesses" in figures:
+            return _capital(_(BRIEF.get(found, BRIEF_UNDECIDED)).format(**figures))
     return ""
 
 

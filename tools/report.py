@@ -330,9 +330,9 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
     # when the main thread is done run there instead (taken)
     control_simulated = {}
     if simulated and args.timed:
-        control_simulated = {data: (lane.submit(simulate_control, args, data, out / "control" / data / "branches"),
-                                    (simulate_control, args, data, out / "control" / data / "branches"))
-                             for data in sortshow.CONTROL_INPUTS}
+        for data in sortshow.CONTROL_INPUTS:
+            call = (simulate_control, args, data, out / "control" / data / "branches")
+            control_simulated[data] = (lane.submit(*call), call)
     counter_found = args.counting and args.line_counter and shutil.which(args.line_counter[0])
     counting = {}
     if counter_found:
