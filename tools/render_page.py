@@ -99,9 +99,13 @@ FIGURE = re.compile(r"(?<![\w.,])(?:\d{1,3}(?: \d{3})+|\d+)(?:[.,]\d+)?(?: \+ (?
                     r"(?: ?(?:s|ms|µs|ns|%)(?!\w))?")
 
 
+# Two figures joined by a dash, a range: 0.74–0.88.
+RANGE = re.compile(r'<span class="num">([^<]*)</span>–<span class="num">([^<]*)</span>')
+
+
 def prose(text: str) -> str:
-    """Plain text for the page, escaped, each figure in it kept on one line."""
-    return FIGURE.sub(lambda match: num(match[0]), escape(text))
+    """Plain text for the page, escaped, each figure in it, and each range of two, kept on one line."""
+    return RANGE.sub(r'<span class="num">\1–\2</span>', FIGURE.sub(lambda match: num(match[0]), escape(text)))
 
 
 def whole(html: str) -> str:
@@ -264,7 +268,7 @@ def control_section(s: summary.Summary) -> str:
     else:
         head, rows = render_control.table(c)
         cells = [[escape(row[0]), escape(row[1]), *(num(cell) for cell in row[2:5]),
-                  *("<br>".join(prose(part) for part in cell) for cell in row[5:])] for row in rows]
+                  *("<br>".join(whole(escape(part)) for part in cell) for cell in row[5:])] for row in rows]
         parts += [f"<p>{prose(render_control.intro(c))}</p>",
                   table([h if isinstance(h, str) else "<br>".join(h) for h in head], cells, {2, 3, 4},
                         _("{program}: the control experiment").format(program=s.program),
@@ -483,10 +487,10 @@ def lesson(summaries: list[summary.Summary]) -> str:
             if marginal and marginal.measurable:
                 cost = (_("Counting the calls takes most of the run: without the counting hook, which the "
                           "profiling build runs at each function's start, the same functions take {without} clocked, "
-                          "not {with_hook}.")
+                          "not the profiled run's {with_hook}.")
                         if marginal.seconds > marginal.with_hook / 2 else
                         _("Without the counting hook, which the profiling build runs at each function's start, the "
-                          "same functions take {without} clocked, not {with_hook}.")).format(
+                          "same functions take {without} clocked, not the profiled run's {with_hook}.")).format(
                     without=num(formats.seconds(marginal.without)), with_hook=num(formats.seconds(marginal.with_hook)))
             else:
                 cost = _("This profiled run took {run} of CPU time.").format(run=num(formats.seconds(s.run_seconds)))
