@@ -79,4 +79,31 @@ TEST_F(Inputs, EachMethodSortsAsSortshowCallsIt)
     }
 }
 
+// A sort's result judged against its input: the first place the order breaks, or, in order, the smallest value
+// held another number of times than in the input.
+struct Judged {
+    std::vector<int> input;
+    std::vector<int> result;
+    const char* said;
+};
+
+class WrongResult : public ::testing::TestWithParam<Judged> {};
+
+TEST_P(WrongResult, NamesTheFirstPlaceItGoesWrong)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(inputs::wrong(c.input, c.result.data(), static_cast<int>(c.result.size())), c.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, WrongResult,
+    ::testing::Values(Judged{{3, 1, 2, 1}, {1, 1, 2, 3}, ""}, Judged{{5}, {5}, ""},
+                      // an off-by-one: the last number never moved
+                      Judged{{32, 3, 7, 9}, {7, 9, 32, 3}, "unsorted 3 32 3"},
+                      // descending: broken at the first pair
+                      Judged{{1, 3, 2}, {3, 2, 1}, "unsorted 1 3 2"},
+                      // in order, but a number copied over another: 2 twice where the input had it once
+                      Judged{{3, 1, 2}, {1, 2, 2}, "changed 2 1 2"},
+                      Judged{{3, 1, 2}, {2, 2, 3}, "changed 1 1 0"}));
+
 } // namespace

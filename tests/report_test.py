@@ -28,6 +28,7 @@ import render_graph
 import render_markdown
 import render_page
 import report
+import results
 import summary
 import theory
 from counted import SHAKER_COMPARISONS
@@ -778,6 +779,30 @@ class WrongResult(unittest.TestCase):
                 self.assertEqual(([m for m in changed.mismatches if "wrong" in m], changed.wrong), ([], said))
 
 
+    def test_a_sort_that_does_not_sort_is_the_first_finding(self):
+        # found by the drivers at a growth size and at the program's own: the program's own is named
+        run = summary.Run("sortshow", "\nUkazka ...\n", 1.0, 1.0, fixture("sortshow"), clocked=clocked_times("sortshow"),
+                          wrong_sorts=[results.Wrong("selectsort", "program", 1250, "unsorted", (1249, 32, 0)),
+                                       results.Wrong("selectsort", "program", 20000, "unsorted", (19999, 32, 3)),
+                                       results.Wrong("bubblesort", "sorted", 2500, "changed", (7, 1, 2))])
+        said = ["selectsort left a[19 999] = 3 after a[19 998] = 32, sorting 20 000 numbers: it does not sort.",
+                "bubblesort changed the numbers it sorted: 7 was 1 times in its data and is 2 times in its result, "
+                "sorting 2 500 numbers: it does not sort."]
+        textbook = summary.summarise(run)
+        self.assertEqual((textbook.wrong, textbook.wrong_methods), (said, {"selectsort", "bubblesort"}))
+        self.assertEqual([m for m in textbook.mismatches if "sort." in m], said)  # the textbook's: a fault
+        run.source = (ROOT / "sortshow" / "main.cpp").read_text().replace("j <= n - 1", "j < n - 1")
+        changed = summary.summarise(run)
+        self.assertEqual(([m for m in changed.mismatches if "sort." in m], changed.wrong), ([], said))
+        # first on the first screen, its row marked, and first in the terminal
+        lesson = render_page.lesson([changed])
+        words = html.unescape(re.sub(r"<[^>]+>", "", lesson.split("<table")[0]))
+        self.assertIn(said[0], " ".join(words.split()))
+        self.assertIn('selectsort</a> <span class="changed wrong">wrong result</span>', lesson)
+        terminal = report.lesson([changed]).splitlines()
+        self.assertEqual(terminal[1:3], ["Wrong results:", f"  sortshow: {said[0]}"])
+
+
 class Main(unittest.TestCase):
     def run_report(self, seqshow_fixture, dot=True, extra=(), simulator=True, programs=None, previous=None):
         """The report with stand-ins for the programs (or, by name, the shell scripts given), for gprof, which
@@ -840,9 +865,11 @@ class Main(unittest.TestCase):
         previous = {"index.html": "the previous page", "summary.md": "the previous summary"}
         cases = [("a crash", "sortshow", "kill -SEGV $$", (), "sortshow was stopped by the signal SIGSEGV."),
                  ("an error status", "seqshow", "printf 'half\\n'; exit 3", (), "seqshow ended with the status 3."),
-                 ("an endless loop", "seqshow", "sleep 30", ("--time-limit", "1"),
-                  "seqshow ran longer than 1 s and was stopped (a longer limit: cmake --preset demo "
-                  "-DDEMO_TIME_LIMIT=SECONDS).")]
+                 # named with the step it stopped in: the last line it printed
+                 ("an endless loop", "seqshow", "printf 'Rekurzivni vypocet\\nIterativni vypocet\\n'; sleep 30",
+                  ("--time-limit", "1"), "seqshow ran longer than 1 s and was stopped in its step \u201cIterativni "
+                  "vypocet\u201d: an endless loop, or a machine too slow for the limit (a longer one: cmake --preset "
+                  "demo -DDEMO_TIME_LIMIT=SECONDS).")]
         for case, name, script, extra, said in cases:
             with self.subTest(case=case):
                 status, out, stderr = self.run_report("seqshow", extra=extra, programs={name: script},
@@ -852,6 +879,9 @@ class Main(unittest.TestCase):
                               "results of the previous run stay as they were.", stderr)
                 self.assertEqual({file: (out / file).read_text() for file in previous}, previous)
                 self.assertFalse((out / "summary.svg").exists())
+                # one line says that the page shown is the previous run's, with its time
+                self.assertRegex(stderr, rf"\nThe page {re.escape(str((out / 'index.html').resolve()))} is the "
+                                         r"previous run's, of \d{4}-\d\d-\d\d \d\d:\d\d\.\n")
 
     def test_without_dot_one_line_names_the_package_and_the_page_is_written(self):
         status, out, stderr = self.run_report("seqshow", dot=False)

@@ -10,6 +10,7 @@ import stat
 import sys
 import tempfile
 import unittest
+from unittest import mock
 from pathlib import Path
 from statistics import median
 
@@ -480,7 +481,8 @@ class TheRounds(unittest.TestCase):
     def test_every_case_in_the_least_rounds_and_an_unsteady_one_until_the_most(self):
         with tempfile.TemporaryDirectory() as folder:
             driver = self.driver(folder)
-            found, = report.clock([(driver, ["steady:0.5", "noisy:0.1"])], Path(folder) / "out")
+            (found,), wrong = report.clock([(driver, ["steady:0.5", "noisy:0.1"])], Path(folder) / "out")
+            self.assertEqual(wrong, [])
             self.assertEqual(found["steady:0.5"].runs, report.ROUNDS)
             self.assertEqual(found["noisy:0.1"].runs, report.MOST_ROUNDS)
             self.assertAlmostEqual(found["noisy:0.1"].seconds, 0.1 * median(range(1, report.MOST_ROUNDS + 1)))
@@ -493,6 +495,27 @@ class TheRounds(unittest.TestCase):
             driver.chmod(0o755)
             with self.assertRaisesRegex(report.Stopped, "broken ended with the status 3"):
                 report.clock([(driver, ["a:1"])], Path(folder) / "out")
+
+    def test_a_driver_past_the_limit_is_named_with_the_case_it_stopped_in(self):
+        with tempfile.TemporaryDirectory() as folder:
+            driver = Path(folder) / "slow"
+            driver.write_text("#!/bin/sh\necho 'a:1 0.5'\nexec sleep 30\n")
+            driver.chmod(0o755)
+            with mock.patch.object(report, "TIME_LIMIT", 1.0), self.assertRaisesRegex(
+                    report.Stopped, "slow ran longer than 1 s and was stopped in its step \u201cb:2\u201d"):
+                report.clock([(driver, ["a:1", "b:2", "c:3"])], Path(folder) / "out")
+
+    def test_the_wrong_sorts_that_the_drivers_print_are_read_apart_from_the_times(self):
+        with tempfile.TemporaryDirectory() as folder:
+            driver = Path(folder) / "wrong"
+            driver.write_text("#!/bin/sh\necho 'wrong selectsort:program:20000 unsorted 19999 32 3'\n"
+                              "echo 'selectsort:program:20000 0.25'\n")
+            driver.chmod(0o755)
+            (found,), wrong = report.clock([(driver, ["selectsort:program:20000"])], Path(folder) / "out")
+            self.assertEqual(found["selectsort:program:20000"].runs, report.ROUNDS)
+            self.assertEqual([w.sentence() for w in wrong],
+                             ["selectsort left a[19 999] = 3 after a[19 998] = 32, sorting 20 000 numbers: it does "
+                              "not sort."])
 
 
 if __name__ == "__main__":

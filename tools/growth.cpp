@@ -8,6 +8,9 @@
 //     growth seqshow K             print F(K) by the recursion, then by the iteration
 //     growth control INPUT N       sortshow's four methods on one control input of N numbers (tools/inputs.h):
 //                                  program, sorted, reversed or permutation
+//
+// Every sort's result is checked: where it is not its input in ascending order, the driver prints a line
+// "wrong METHOD:INPUT:N WHAT" (inputs::wrong) and goes on.
 #include "inputs.h"
 #include "seqshow.h"
 #include "sortshow.h"
@@ -52,9 +55,11 @@ int main(int argc, char** argv)
             if (a.empty()) {
                 return usage();
             }
+            const auto given = a;
             inputs::sort(method, a.data(), size);
+            inputs::report_wrong(inputs::methods[method], argv[2], size, inputs::wrong(given, a.data(), size));
         }
-        return 0;
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (argc != 3) {
         return usage();
@@ -66,15 +71,27 @@ int main(int argc, char** argv)
         }
         // As sortshow's main: a fresh filling before each method, all four from one generator.
         std::vector<int> a(static_cast<std::size_t>(size));
+        std::vector<int> given;
+        const auto check = [&](int method) {
+            inputs::report_wrong(inputs::methods[method], "program", size, inputs::wrong(given, a.data(), size));
+        };
         generujpole(a.data(), size);
+        given = a;
         selectsort(a.data(), size);
+        check(0);
         generujpole(a.data(), size);
+        given = a;
         bubblesort(a.data(), size);
+        check(1);
         generujpole(a.data(), size);
+        given = a;
         shakersort(a.data(), size);
+        check(2);
         generujpole(a.data(), size);
+        given = a;
         quicksort(a.data(), 0, size - 1);
-        return 0;
+        check(3);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (std::strcmp(argv[1], "seqshow") == 0) {
         const int k = static_cast<int>(argument(argv[2], 46));

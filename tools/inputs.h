@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace inputs {
@@ -106,6 +108,48 @@ inline void sort(int index, int* a, int n)
     default:
         quicksort(a, 0, n - 1);
         break;
+    }
+}
+
+// What is wrong with a sort's result, in one line that the report reads; empty where the result is its input in
+// ascending order. The first place where the order breaks:
+//
+//     unsorted I BEFORE AFTER     a[I] = AFTER follows a[I - 1] = BEFORE, which is larger
+//
+// or, where the result is in order but not its input's values, the smallest value held another number of times:
+//
+//     changed VALUE INPUT RESULT  VALUE is INPUT times in the input and RESULT times in the result
+inline std::string wrong(const std::vector<int>& input, const int* a, int n)
+{
+    char line[128] = "";
+    for (int i = 1; i < n; i++) {
+        if (a[i] < a[i - 1]) {
+            std::snprintf(line, sizeof line, "unsorted %d %d %d", i, a[i - 1], a[i]);
+            return line;
+        }
+    }
+    std::vector<int> expected(input);
+    std::sort(expected.begin(), expected.end());
+    for (std::size_t i = 0; i < expected.size(); i++) {
+        if (a[i] != expected[i]) {
+            // both in order: the smaller of the two values is the one held another number of times
+            const int value = std::min(a[i], expected[i]);
+            const auto held = [value](const int* first, const int* last) {
+                return static_cast<long>(std::count(first, last, value));
+            };
+            std::snprintf(line, sizeof line, "changed %d %ld %ld", value,
+                          held(expected.data(), expected.data() + expected.size()), held(a, a + n));
+            return line;
+        }
+    }
+    return "";
+}
+
+// The line that a driver prints for a wrong result: "wrong", the case (METHOD:INPUT:N), what is wrong.
+inline void report_wrong(const char* method, const char* kind, int n, const std::string& what)
+{
+    if (!what.empty()) {
+        std::printf("wrong %s:%s:%d %s\n", method, kind, n, what.c_str());
     }
 }
 

@@ -20,6 +20,10 @@ def _joined(cell: str | list[str]) -> str:
 
 def markdown(summaries: list[summary.Summary]) -> str:
     lines = [f"# {_('What the algorithm costs: the profiles')}", ""]
+    wrong = [f"- {s.program}: {sentence}" for s in summaries for sentence in s.wrong]
+    if wrong:
+        lines += ["## " + _("Wrong results: the figures below are those of code that computes wrong."), ""] + wrong + [
+            ""]
     for s in summaries:
         lines += [f"## {s.program}", "",
                   "| " + " | ".join([_("function"), _("calls"), _("self seconds"), s.share_label, _("theory"),
@@ -82,7 +86,7 @@ def markdown(summaries: list[summary.Summary]) -> str:
     if mismatches:
         lines += [f"## {_('MISMATCH: the profile disagrees with the theory')}", ""] + mismatches + [""]
     elif changed:
-        lines += [_("Every count of the textbook code agrees with the theory."), ""]
+        lines += [summary.verdict(summaries), ""]
     else:
         lines += [_("Every call count and every counted piece of work agrees with the theory."), ""]
     return "\n".join(lines)

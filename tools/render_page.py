@@ -462,6 +462,12 @@ def lesson(summaries: list[summary.Summary]) -> str:
     """What the demonstration found, in figures: the first screen."""
     parts = ['<section id="lesson" aria-labelledby="lesson-title">',
              f'<h2 id="lesson-title">{_("What the demonstration found")}</h2>']
+    wrong = [(s.program, sentence) for s in summaries for sentence in s.wrong]
+    if wrong:
+        parts.append('<div class="verdict mismatch wrong-result"><p>' + _("Wrong results: the figures below are "
+                                                                         "those of code that computes wrong.")
+                     + "</p><ul>" + "".join(f"<li><b>{escape(program)}</b>: {prose(sentence)}</li>"
+                                            for program, sentence in wrong) + "</ul></div>")
     for s in summaries:
         if s.program == "sortshow":
             counted = {(w.function, w.unit): w.counted for w in s.work}
@@ -470,7 +476,8 @@ def lesson(summaries: list[summary.Summary]) -> str:
                 comparisons = s.comparisons(name)
                 exchanges = counted.get((name, counts.EXCHANGES))
                 guesses = s.mispredicted(name)
-                mark = f' <span class="changed">{_("changed")}</span>' if name in s.changed else ""
+                mark = (f' <span class="changed wrong">{_("wrong result")}</span>' if name in s.wrong_methods else
+                        f' <span class="changed">{_("changed")}</span>' if name in s.changed else "")
                 rows.append([f'<a href="#sortshow-{name}">{name}</a>{mark}', clocked_cell(s.clocked(name)),
                              "" if comparisons is None else formats.spaced(comparisons),
                              "" if exchanges is None else formats.spaced(exchanges),
@@ -509,7 +516,7 @@ def lesson(summaries: list[summary.Summary]) -> str:
                      + "</ul></div>")
     parts.append(f'<p class="verdict">{_("Every call count and every counted piece of work agrees with the theory.")}'
                  "</p>" if agree and not changed else
-                 f'<p class="verdict">{_("Every count of the textbook code agrees with the theory.")}</p>'
+                 f'<p class="verdict">{escape(summary.verdict(summaries))}</p>'
                  if agree else
                  '<p class="verdict mismatch">' + _("MISMATCH: a profile disagrees with the theory; the "
                                                     "demonstration would be lying. See below.") + "</p>")
@@ -805,7 +812,7 @@ def details_section(s: summary.Summary, ordinary: summary.Summary | None) -> str
 
 
 def page(summaries: list[summary.Summary], ordinary: dict[str, summary.Summary], graphs: dict[str, str | None],
-         build: str, compared: list[tuple[str, list[history.Change]]] = ()) -> str:
+         build: str, compared: list[tuple[str, list[history.Change]]] = (), made: str = "") -> str:
     nav = []
     for s in summaries:
         nav += [f'<a href="#{s.program}">{s.program}</a>', f'<a href="#{s.program}-graph">{_("call graph")}</a>',
@@ -819,6 +826,8 @@ def page(summaries: list[summary.Summary], ordinary: dict[str, summary.Summary],
     intro = _("Each program run once with execution profiling, read with gprof, beside what the algorithms fix "
               "in advance. Build: {build}. Every ±: two standard deviations of the sampling, about 95 % "
               "confidence.").format(build=escape(build))
+    if made:
+        intro += " " + _("This run: {when}.").format(when=escape(made))
     return f"""<!DOCTYPE html>
 <html lang="{language()}">
 <head>

@@ -22,6 +22,7 @@ the exit status 1, and the previous run's results stay as they were.
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -44,6 +45,7 @@ import render_chart
 import render_graph
 import render_markdown
 import render_page
+import results
 import summary
 from i18n import _
 from programs import sortshow
@@ -59,12 +61,15 @@ class Stopped(Exception):
     stops there, and what it wrote before stays as it was."""
 
 
-def stopped(program: Path, error: Exception) -> Stopped:
-    """What happened to a program, in a sentence that names it."""
+def stopped(program: Path, error: Exception, step: str = "") -> Stopped:
+    """What happened to a program, in a sentence that names it, and, for a run past the time limit, the step it
+    was in: the last line it printed, or the driver's case."""
     if isinstance(error, subprocess.TimeoutExpired):
-        return Stopped(_("{program} ran longer than {limit} s and was stopped (a longer limit: "
-                         "cmake --preset demo -DDEMO_TIME_LIMIT=SECONDS).").format(
-            program=program.name, limit=formats.plain(error.timeout)))
+        where = _(" in its step \u201c{step}\u201d").format(step=step) if step else ""
+        return Stopped(_("{program} ran longer than {limit} s and was stopped{where}: an endless loop, or a machine "
+                         "too slow for the limit (a longer one: cmake --preset demo "
+                         "-DDEMO_TIME_LIMIT=SECONDS).").format(
+            program=program.name, limit=formats.plain(error.timeout), where=where))
     status = error.returncode if isinstance(error, subprocess.CalledProcessError) else None
     if status is not None and status < 0:
         try:
@@ -130,7 +135,10 @@ def execute(program: Path, folder: Path, echo: bool = False, arguments: tuple[st
         limit.cancel()
     wall = time.monotonic() - start
     if expired.is_set():
-        raise stopped(program, subprocess.TimeoutExpired(str(program), TIME_LIMIT))
+        printed = transcript.decode(errors="replace").strip().splitlines()
+        step = printed[-1].strip() if printed else ""
+        raise stopped(program, subprocess.TimeoutExpired(str(program), TIME_LIMIT),
+                      step or " ".join(arguments))
     if child.returncode != 0:
         raise stopped(program, subprocess.CalledProcessError(child.returncode, str(program)))
     after = _processor_time()
@@ -180,21 +188,22 @@ def profiled(program: Path, folder: Path) -> Path:
     return profile
 
 
-def grow(args, program: str, size: int, folder: Path) -> str:
+def grow(args, program: str, size: int, folder: Path) -> tuple[str, list[results.Wrong]]:
     """The growth driver's profiled run of a program's functions at one size: gprof's report of its profile,
-    kept beside it (gprof.txt), as the demonstrated runs' are."""
-    execute(args.growth, fresh(folder), arguments=(program, str(size)))
+    kept beside it (gprof.txt), as the demonstrated runs' are, and the sorts it found wrong."""
+    output = execute(args.growth, fresh(folder), arguments=(program, str(size)))[0]
     profiled(args.growth, folder)
     report = subprocess.run([args.gprof, "-b", str(args.growth.resolve()), "gmon.out"], cwd=folder, check=True,
                             capture_output=True, text=True).stdout
     (folder / "gprof.txt").write_text(report)
-    return report
+    return report, results.read(output.decode(errors="replace"))
 
 
 def grow_counted(args, program: str, size: int, folder: Path) -> str:
     """The counting driver's run at one size: its line counts, kept beside them (counts.txt)."""
     objects = dict(zip(("sortshow", "seqshow"), args.growth_counts))
-    counted = count(args.growth_counting, objects[program], folder, args.line_counter, False, (program, str(size)))
+    counted = count(args.growth_counting, objects[program], folder, args.line_counter, False, (program, str(size)),
+                    args.growth_counts)
     (folder / "counts.txt").write_text(counted)
     return counted
 
@@ -208,12 +217,14 @@ STEADY = 0.05
 CLOCK_SECONDS = 10.0
 
 
-def clock(drivers: list[tuple[Path, list[str]]], folder: Path) -> list[dict[str, clocked.Clocked]]:
+def clock(drivers: list[tuple[Path, list[str]]], folder: Path) -> tuple[list[dict[str, clocked.Clocked]],
+                                                                        list[results.Wrong]]:
     """Each driver's cases timed without the profiler, one round after another: in each round every driver runs
     once over its cases not yet steady, so that all of them see the machine alike. Each case's calls in the
-    thread's CPU time, by driver."""
+    thread's CPU time, by driver; and the sorts that the drivers found wrong."""
     folder.mkdir(parents=True, exist_ok=True)
     times: list[dict[str, list[float]]] = [{} for _driver in drivers]
+    wrong: set[results.Wrong] = set()
     start = time.monotonic()
     for done in range(MOST_ROUNDS):
         if done >= ROUNDS and time.monotonic() - start > CLOCK_SECONDS:
@@ -229,15 +240,20 @@ def clock(drivers: list[tuple[Path, list[str]]], folder: Path) -> list[dict[str,
                 output = subprocess.run([str(driver.resolve()), *wanted], cwd=folder, stdin=subprocess.DEVNULL,
                                         check=True, capture_output=True, text=True, timeout=TIME_LIMIT).stdout
             except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
-                raise stopped(driver, error) from None
-            for case, values in clocked.read(output).items():
+                # the driver prints each case as it ends: the step it stopped in is the first case not printed
+                printed = clocked.read(results.without((error.stdout or b"").decode(errors="replace")
+                                                       if isinstance(error.stdout, bytes) else error.stdout or ""))
+                raise stopped(driver, error, next((case for case in wanted if case not in printed), "")) from None
+            wrong.update(results.read(output))
+            for case, values in clocked.read(results.without(output)).items():
                 found.setdefault(case, []).extend(values)
         if not ran:
             break
     for (driver, _cases), found in zip(drivers, times):
         (folder / f"{driver.stem}.txt").write_text("".join(f"{case} {' '.join(f'{t:.9g}' for t in values)}\n"
                                                            for case, values in found.items()))
-    return [{case: clocked.Clocked(tuple(values)) for case, values in found.items()} for found in times]
+    return [{case: clocked.Clocked(tuple(values)) for case, values in found.items()} for found in times], sorted(
+        wrong, key=lambda w: (w.method, w.data, w.size))
 
 
 def simulate_control(args, data: str, folder: Path) -> branches.Simulated:
@@ -251,7 +267,7 @@ def count_control(args, data: str, folder: Path) -> str:
     kept beside them (counts.txt)."""
     objects = dict(zip(("sortshow", "seqshow"), args.growth_counts))
     counted = count(args.growth_counting, objects["sortshow"], folder, args.line_counter, False,
-                    ("control", data, str(sortshow.CONTROL_SIZE)))
+                    ("control", data, str(sortshow.CONTROL_SIZE)), args.growth_counts)
     (folder / "counts.txt").write_text(counted)
     return counted
 
@@ -269,19 +285,30 @@ def where(objdump: str | None, program: Path) -> tuple[addresses.LineTable | Non
         return None, {}
 
 
+# What the counting runtime prints where it could not write a program's counts as they were counted (an earlier
+# build's counts of other code, say): the counts read afterwards would not be this run's.
+COUNTING_ERROR = re.compile(r"\bprofiling(?: error)?:")
+
+
 def count(program: Path, counts: Path, folder: Path, reader: list[str], say: bool = True,
-          arguments: tuple[str, ...] = ()) -> str:
+          arguments: tuple[str, ...] = (), linked: tuple[Path, ...] = ()) -> str:
     """One run of the counting build in a fresh folder, and the line counts that it
-    leaves beside its object file, as the reader prints them."""
+    leaves beside its object file, as the reader prints them. Every object linked into the program (counts, and
+    linked) starts without counts: an earlier run's would add up, and an earlier build's would not fit."""
     folder.mkdir(parents=True, exist_ok=True)
-    counts.with_suffix(".gcda").unlink(missing_ok=True)  # the counts of an earlier run would add up
+    for linked_object in {counts, *linked}:
+        linked_object.with_suffix(".gcda").unlink(missing_ok=True)
     if say:
         print(_("== Counting with {program} in {folder}").format(program=program.name, folder=folder), flush=True)
     try:
-        subprocess.run([str(program.resolve()), *arguments], cwd=folder, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, check=True, timeout=TIME_LIMIT)
+        ran = subprocess.run([str(program.resolve()), *arguments], cwd=folder, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True, timeout=TIME_LIMIT,
+                             text=True, errors="replace")
     except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
         raise stopped(program, error) from None
+    if COUNTING_ERROR.search(ran.stderr):
+        raise Stopped(_("{program}'s counts were not written as counted: {error}").format(
+            program=program.name, error=" ".join(ran.stderr.split())))
     return subprocess.run(reader + ["-t", "-a", str(counts.resolve())], cwd=folder, check=True, capture_output=True,
                           text=True).stdout
 
@@ -359,8 +386,9 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
     growth_profiles = {}
     if args.growth:
         print("\n" + _("== The same functions at other sizes, for how the cost grows"), flush=True)
-        growth_profiles = {(name, size): grow(args, name, size, out / "growth" / f"{name}-{size}")
-                           for name, size in sizes}
+        grown = {(name, size): grow(args, name, size, out / "growth" / f"{name}-{size}") for name, size in sizes}
+        growth_profiles = {key: report for key, (report, _wrong) in grown.items()}
+        runs[0].wrong_sorts += [w for _report, found in grown.values() for w in found]
     growth_counted, control_counted = {}, {}
     if counter_found:
         if args.growth and args.growth_counting:
@@ -406,7 +434,8 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
                                           for data in sortshow.CONTROL_INPUTS for method in sortshow.SORTING_METHODS]
         drivers = [(args.timed, list(dict.fromkeys(cases)))] + [(driver, growth.layout_cases())
                                                                 for driver in args.timed_placed or ()]
-        times, *placed = clock(drivers, out / "timed")
+        (times, *placed), wrong = clock(drivers, out / "timed")
+        runs[0].wrong_sorts += [w for w in wrong if w not in runs[0].wrong_sorts]
         for r in runs:
             functions = set(growth.FUNCTIONS[r.program])
             r.clocked = {case: value for case, value in times.items() if case.split(":")[0] in functions}
@@ -499,6 +528,10 @@ def main(argv=None):
         stops = _("The demo stops here, with no profile of this run to show: the page and the results of the "
                   "previous run stay as they were.")
         print(f"\n{failure} {stops}", file=sys.stderr)
+        shown = out / "index.html"
+        if shown.is_file():
+            print(_("The page {page} is the previous run's, of {when}.").format(
+                page=shown.resolve(), when=when(shown.stat().st_mtime)), file=sys.stderr)
         return 1
     for name, s in ordinary.items():
         (out / f"{name}-ordinary.gprof.txt").write_text(s.run.report)
@@ -523,9 +556,10 @@ def main(argv=None):
     kept, kept_in = history.record(summaries), out / "history"
     compared = [(baseline, history.changes(kept, then))
                 for baseline, then in history.baselines(kept, history.earlier(kept_in))]
-    (out / "index.html").write_text(render_page.page(summaries, ordinary, graphs, args.build, compared),
-                                    encoding="utf-8")
-    if not any(s.mismatches for s in summaries):
+    (out / "index.html").write_text(render_page.page(summaries, ordinary, graphs, args.build, compared,
+                                                     when(time.time())), encoding="utf-8")
+    # a run whose code computed wrong is no reference for later ones, nor one whose profile disagreed
+    if not any(s.mismatches or s.wrong for s in summaries):
         history.keep(kept_in, kept)
     print(lesson(summaries))
     print("\n" + _("Written: {files}").format(files=", ".join(str(out / name) for name in (
@@ -533,9 +567,17 @@ def main(argv=None):
     if any(s.mismatches for s in summaries):
         print("\n" + _("MISMATCH: the profile disagrees with the theory; the demonstration would be lying."),
               file=sys.stderr)
+    elif any(s.wrong for s in summaries):
+        print("\n" + _("WRONG RESULT: the code computed a wrong result (above); its figures are a wrong "
+                       "program's."), file=sys.stderr)
     # the page's path the very last line, where a teacher's eye goes
     print("\n" + _("The page to open or project: {page}").format(page=(out / "index.html").resolve()), flush=True)
-    return 1 if any(s.mismatches for s in summaries) else 0
+    return 1 if any(s.mismatches or s.wrong for s in summaries) else 0
+
+
+def when(seconds: float) -> str:
+    """A run's time as the page and the terminal give it: the local date and minute."""
+    return time.strftime("%Y-%m-%d %H:%M", time.localtime(seconds))
 
 
 def lesson(summaries: list[summary.Summary]) -> str:
@@ -543,6 +585,9 @@ def lesson(summaries: list[summary.Summary]) -> str:
     summary.md."""
     found = {s.program: s for s in summaries}
     lines = []
+    wrong = [f"  {s.program}: {sentence}" for s in summaries for sentence in s.wrong]
+    if wrong:
+        lines += ["", _("Wrong results:")] + wrong
     changed = [f"  {s.program}: {sentence}" for s in summaries for sentence in summary.changes(s)]
     if changed:
         lines += ["", _("Not the textbook's code:")] + changed

@@ -15,6 +15,7 @@ import formats
 import gprofread
 import linecounts
 import programs
+import results
 import theory
 from clocked import Clocked
 from control import Control
@@ -107,6 +108,8 @@ class Run:
     # its time: +0.12 for 12 % more; {} where it moved none measurably, None where that was not measured
     layout: dict[str, float] | None = None
     growth: dict[int, tuple[str, str]] = field(default_factory=dict)  # the driver's sizes: gprof -b, line counts
+    # the sorts whose result was not their input in order, as the drivers found them at every size and filling
+    wrong_sorts: list[results.Wrong] = field(default_factory=list)
 
     @property
     def seconds(self) -> float:
@@ -262,8 +265,10 @@ class Summary:
     heat: dict[str, list[HeatLine]] = field(default_factory=dict)  # each method's source lines
     control: Control | None = None  # the control experiment, where any of it ran (sortshow)
     changed: set[str] = field(default_factory=set)  # functions whose code is not the textbook's
-    wrong: list[str] = field(default_factory=list)  # what changed code printed wrong
+    wrong: list[str] = field(default_factory=list)  # what the code computed wrong: the run's first finding
+    wrong_methods: set[str] = field(default_factory=set)  # the methods whose sort is wrong (results.py)
     uncounted: dict[str, list[str]] = field(default_factory=dict)  # a changed function's counts no line gives
+    unused: list[str] = field(default_factory=list)  # functions the source defines and the run never called
     growth: list = field(default_factory=list)  # each function's growth over the sizes (growth.Growth), where run
 
     @property
@@ -404,6 +409,9 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     others = [(name, entry.self_seconds) for name, entry in flat.items()
               if name not in names and name not in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
     summary = Summary(run, rows, hook, period, sampled, own, others, changed=changed)
+    if run.source and judge:  # the ordinary build's profile may lose functions that were called
+        called = {programs.plain(name) for name, entry in graph.items() if entry.total_calls}
+        summary.unused = [name for name in programs.defined(run.source) if name not in called]
     if run.counts:
         lines = linecounts.line_counts(run.counts)
         summary.work = counted_work(summary, lines)
@@ -414,10 +422,10 @@ def summarise(run: Run, judge: bool = True) -> Summary:
                                             run.control_counts, changed)
     summary.work += mispredicted_work(summary)
     if judge:
-        # what the textbook's code prints wrong is a fault of the build; what changed code prints wrong, its own
+        # what the textbook's code computes wrong is a fault of the build too; what changed code does, its own
         wrong = wrong_results(run)
-        if changed:
-            summary.wrong = wrong
+        summary.wrong = wrong
+        summary.wrong_methods = {w.method for w in run.wrong_sorts}
         summary.mismatches = mismatches(summary, graph) + ([] if changed else wrong) + [
             _("{function}: {counted} {unit} counted, the theory {expected}").format(
                 function=w.function, counted=w.counted, unit=_(w.unit), expected=w.expected) for w in summary.work
@@ -449,13 +457,28 @@ def changes(s: Summary) -> list[str]:
             text += " " + _("Its {counts} are no longer counted: the lines that count them changed.").format(
                 counts=", ".join(_(unit) for unit in s.uncounted[row.name]))
         found.append(text)
-    return found + s.wrong
+    found += [_("{function} is defined, but main never calls it: it has no calls, no time and no counts to "
+                "show.").format(function=name) for name in s.unused]
+    return found
+
+
+def verdict(summaries: list[Summary]) -> str:
+    """The verdict on changed code whose counts agreed: what was held to the theory, the textbook's code, or
+    nothing where main is not the textbook's (its calls and data may differ)."""
+    unheld = [s.program for s in summaries if "main" in s.changed]
+    if len(unheld) == len(summaries):
+        return _("No count was held to the theory: main is not the textbook's code.")
+    if unheld:
+        return _("Every count of the textbook code agrees with the theory; {programs}'s are not held to it: its "
+                 "main is not the textbook's code.").format(programs=", ".join(unheld))
+    return _("Every count of the textbook code agrees with the theory.")
 
 
 def wrong_results(run: Run) -> list[str]:
-    """What a program printed that the theory says is wrong: each number that seqshow prints is F(vstup)."""
+    """What a program computed that is wrong: a sort whose result is not its input in order (where the drivers
+    first found it, results.py), each number that seqshow prints that is not F(vstup)."""
     if run.program != "seqshow":
-        return []
+        return [w.sentence() for w in results.first(run.wrong_sorts, programs.size(run.program))]
     k, right = seqshow.VSTUP, theory.fibonacci(seqshow.VSTUP)
     printed = [int(line) for line in run.transcript.splitlines() if re.fullmatch(r"\s*-?\d+\s*", line)]
     return [_("seqshow printed {printed} for F({k}), which is {right}: a wrong result").format(

@@ -13,6 +13,9 @@
 //
 //     bubblesort:program:20000 0.301 0.298
 //
+// A sort's result is checked on its first call, outside the time: where it is not its input in ascending order,
+// the driver prints "wrong METHOD:INPUT:N WHAT" (inputs::wrong) before the case's times, in both modes.
+//
 // A call shorter than the clock can time well is timed in a batch of calls (the iteration), and the line gives
 // one call's share of each batch. A sort is timed call by call, each on a fresh copy of its input, until the
 // round has spent a hundredth of a second on it.
@@ -128,6 +131,11 @@ std::vector<double> time_sort(const Case& c, bool once)
         const double start = cpu_seconds();
         inputs::sort(c.method, a.data(), static_cast<int>(a.size()));
         const double took = cpu_seconds() - start;
+        if (times.empty()) {
+            const auto slash = c.text.find(':');
+            inputs::report_wrong(c.text.substr(0, slash).c_str(), c.input.c_str(), c.size,
+                                 inputs::wrong(c.data, a.data(), static_cast<int>(a.size())));
+        }
         times.push_back(took);
         spent += took;
     } while (!once && spent < round_seconds);
@@ -186,6 +194,8 @@ int main(int argc, char** argv)
                 std::printf(" %.9g", t);
             }
             std::printf("\n");
+            // each case as it ends: a run stopped past its time limit shows where it was
+            std::fflush(stdout);
         }
     }
     return std::fflush(stdout) == 0 ? 0 : 1;

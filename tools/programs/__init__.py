@@ -46,6 +46,16 @@ def defines(source: str, name: str) -> bool:
     return any(opening(plain(name)).match(line) for line in source.splitlines())
 
 
+# A function's definition opening at the margin: a type, the name, the parameters, and no semicolon after them.
+_DEFINITION = re.compile(r"[A-Za-z_][\w:*&<> ]*?\b(\w+)\s*\([^;]*$")
+
+
+def defined(source: str) -> list[str]:
+    """The functions that a program's source defines at the margin, in its order, main left out."""
+    found = [match[1] for match in map(_DEFINITION.match, source.splitlines()) if match]
+    return [name for name in dict.fromkeys(found) if name != "main"]
+
+
 def plain(name: str) -> str:
     """A function's name without the parameters that gprof shows of a C++ function."""
     return name.split("(")[0]
