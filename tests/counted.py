@@ -44,7 +44,7 @@ def main():
     if args.growth:
         driver, *objects = args.growth
         runs += [(name, size, driver, counts, (name, str(size)))
-                 for name, counts in zip(("sortshow", "seqshow"), objects) for size in growth.SIZES[name][:-1]]
+                 for name, counts in zip(("sortshow", "seqshow"), objects) for size in growth.sizes(name)[:-1]]
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         for name, size, program, counts, arguments in runs:

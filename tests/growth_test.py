@@ -18,7 +18,7 @@ FIXTURES = Path(__file__).resolve().parent / "fixtures" / "growth"
 def fixture_growths(program: str, changed: set[str] = frozenset(), doctor=lambda size, report: report):
     """The program's growth as the demo reads it from the fixtures' runs; doctor may alter a smaller size's
     gprof report first."""
-    sizes = growth.SIZES[program]
+    sizes = growth.sizes(program)
     largest = FIXTURES / f"{program}-{sizes[-1]}"
     run = summary.Run(program, "", 1.0, 1.0, largest.with_suffix(".gprof.txt").read_text(),
                       counts=largest.with_suffix(".gcov.txt").read_text())
@@ -31,12 +31,12 @@ def fixture_growths(program: str, changed: set[str] = frozenset(), doctor=lambda
 
 class Counts(unittest.TestCase):
     def test_every_count_at_every_size_is_the_theory_s(self):
-        for program in growth.SIZES:
+        for program in ("sortshow", "seqshow"):
             with self.subTest(program):
                 found = fixture_growths(program)
                 self.assertEqual(growth.mismatches(list(found.values())), [])
                 for g in found.values():
-                    self.assertEqual([p.size for p in g.points], list(growth.SIZES[program]))
+                    self.assertEqual([p.size for p in g.points], list(growth.sizes(program)))
                     for p in g.points:
                         self.assertEqual(p.calls, growth.expected_calls(program, g.function, p.size))
                         for unit, value in p.counted.items():

@@ -10,11 +10,11 @@ page stays as it was.
 
 import argparse
 import html
+import os
 import re
 import shutil
 import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
 # What a copy needs to build and demonstrate; the tests stay out (BUILD_TESTING=OFF).
@@ -55,6 +55,35 @@ CASES = {
                  # its growth: the same exponent, half the work at every size (n(n − 1)/2 at 10 000)
                  "bubble sort (changed): its comparisons grow as n to the power 2.00 ± 0.00", "49 995 000"],
     },
+    # two sorts that no longer sort, and a function that main never calls: each named, the page written, status 1
+    "wrong-sort": {
+        "changes": [("sortshow/main.cpp", "for (int j = i + 1; j <= n - 1; j++) {",
+                     "for (int j = i + 1; j < n - 1; j++) {"),
+                    ("sortshow/main.cpp", "if (a[j] < a[j - 1]) {", "if (a[j] > a[j - 1]) {"),
+                    ("sortshow/main.cpp", "int main()", INSERTION)],
+        "status": 1,
+        "said": ["Wrong results: sortshow: selectsort left a[19 999] = 6 after a[19 998] = 32, sorting 20 000 "
+                 "numbers: it does not sort. sortshow: bubblesort left a[465] = 31 after a[464] = 32, sorting "
+                 "20 000 numbers: it does not sort.",
+                 "insertsort is defined, but main never calls it: it has no calls, no time and no counts to show.",
+                 "WRONG RESULT: the code computed a wrong result (above); its figures are a wrong program's."],
+        "page": ["Wrong results: the figures below are those of code that computes wrong. sortshow: selectsort left "
+                 "a[19 999] = 6 after a[19 998] = 32, sorting 20 000 numbers: it does not sort.",
+                 "selectsort wrong result", "bubblesort wrong result",
+                 "insertsort is defined, but main never calls it"],
+    },
+    # main at another size: every heading, sentence, ratio and driver at that size, the counts held to the theory
+    "size": {
+        "changes": [("sortshow/main.cpp", "const int size = 20000;", "const int size = 10000;"),
+                    ("sortshow/main.cpp", "pro 20000 prvku", "pro 10000 prvku")],
+        "status": 0,
+        "said": ["The comparisons of quicksort: 147 337,"],
+        "page": ["sortshow: a fresh filling of 10 000 numbers for each method, four ways:",
+                 "sortshow: sorting 10 000 numbers four ways", "Every call count and every counted piece of work "
+                 "agrees with the theory."],
+        # the textbook's size nowhere, a figure of its own or inside a sentence
+        "absent": r"(?<![\d ])20 000(?! ?\d)",
+    },
     "crash": {
         "changes": [("sortshow/main.cpp", "void selectsort(int* a, int n)\n{\n",
                      "void selectsort(int* a, int n)\n{\n    std::raise(SIGSEGV);\n")],
@@ -63,13 +92,14 @@ CASES = {
                  "show: the page and the results of the previous run stay as they were."],
     },
     "endless-loop": {
-        "changes": [("seqshow/main.cpp", "int Fibonacci_iteraci(int to)\n{\n",
-                     "int Fibonacci_iteraci(int to)\n{\n"
-                     "    volatile int forever = 1;\n    while (forever) {\n    }\n")],
+        # selection sort's outer step forgotten (i++): the step it hung in is the last line the program printed
+        "changes": [("sortshow/main.cpp", "for (int i = 0; i <= n - 1; i++) {", "for (int i = 0; i <= n - 1;) {")],
         "limit": 3,
         "status": 1,
-        "said": ["seqshow ran longer than 3 s and was stopped (a longer limit: cmake --preset demo "
-                 "-DDEMO_TIME_LIMIT=SECONDS)."],
+        "said": ["sortshow ran longer than 3 s and was stopped in its step \u201cSelect Sort.\u201d: an endless loop, "
+                 "or a machine too slow for the limit (a longer one: cmake --preset demo -DDEMO_TIME_LIMIT=SECONDS).",
+                 "The demo stops here, with no profile of this run to show: the page and the results of the previous "
+                 "run stay as they were. The page"],
     },
 }
 
@@ -110,18 +140,24 @@ def main() -> int:
             print(f"FAIL: {file} has {text.count(old)} times, not once: {old!r}")
             return 1
         (copy / file).write_text(text.replace(old, new))
-    left = set(Path(tempfile.gettempdir()).glob("vgdb-pipe-*"))
+    # the demo's own temporary folder: what its runs leave behind is judged there, whatever else the machine runs
+    own = copy / "tmp"
+    own.mkdir()
     demo = subprocess.run(["cmake", "--build", str(build), "--target", "demo"], stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, text=True)
+                          stderr=subprocess.STDOUT, text=True, env={**os.environ, "TMPDIR": str(own)})
     # the runs stopped beside a stopped one leave nothing behind (valgrind's debugger pipes, say)
-    failures = [f"left behind: {path}" for path in set(Path(tempfile.gettempdir()).glob("vgdb-pipe-*")) - left]
+    failures = [f"left behind: {path}" for path in own.glob("vgdb-pipe-*")]
     print(demo.stdout)
     if (demo.returncode == 0) != (case["status"] == 0):
         failures.append(f"the demo ended with {demo.returncode}, not {case['status']}")
     said = " ".join(demo.stdout.split())
     failures += [f"not said: {sentence}" for sentence in case["said"] if sentence not in said]
     page = (build / "profile" / "index.html").read_text()
-    if case["status"]:
+    if "absent" in case:
+        failures += [f"{where}: {found.group()!r} in \u201c{text[max(found.start() - 60, 0):found.end() + 20]}\u201d"
+                     for where, text in (("said", said), ("on the page", text_of(page)))
+                     for found in re.finditer(case["absent"], text)]
+    if case["status"] and "page" not in case:
         if page != PREVIOUS:
             failures.append("the previous run's page was not kept")
     else:

@@ -778,10 +778,10 @@ class WrongResult(unittest.TestCase):
                 changed = summary.summarise(run)
                 self.assertEqual(([m for m in changed.mismatches if "wrong" in m], changed.wrong), ([], said))
 
-
     def test_a_sort_that_does_not_sort_is_the_first_finding(self):
         # found by the drivers at a growth size and at the program's own: the program's own is named
-        run = summary.Run("sortshow", "\nUkazka ...\n", 1.0, 1.0, fixture("sortshow"), clocked=clocked_times("sortshow"),
+        run = summary.Run("sortshow", "\nUkazka ...\n", 1.0, 1.0, fixture("sortshow"),
+                          clocked=clocked_times("sortshow"),
                           wrong_sorts=[results.Wrong("selectsort", "program", 1250, "unsorted", (1249, 32, 0)),
                                        results.Wrong("selectsort", "program", 20000, "unsorted", (19999, 32, 3)),
                                        results.Wrong("bubblesort", "sorted", 2500, "changed", (7, 1, 2))])

@@ -6,11 +6,12 @@ import unittest
 from pathlib import Path
 
 import gprofread
+import growth
 import linecounts
 import programs
 import theory
 from counted import SHAKER_COMPARISONS
-from counts import CALLS, COMPARISONS, EXCHANGES, ONES, STEPS, ZEROS
+from counts import ADDITIONS, CALLS, COMPARISONS, EXCHANGES, ONES, STEPS, ZEROS
 from programs import seqshow, sortshow
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -52,7 +53,23 @@ class Textbook(unittest.TestCase):
         for program, module in programs.PROGRAMS.items():
             for name, expected in module.TEXTBOOK.items():
                 with self.subTest(function=name):
-                    self.assertEqual(programs.fingerprint(programs.definition(self.source(program), name)), expected)
+                    self.assertEqual(programs.fingerprints(self.source(program), [name], program)[name], expected)
+
+    def test_main_at_another_size_is_the_textbook_s_main_and_every_size_follows_it(self):
+        sources = {"sortshow": self.source("sortshow").replace("const int size = 20000;", "const int size = 40000;"),
+                   "seqshow": self.source("seqshow").replace("int vstup = 40;", "int vstup = 30;")}
+        self.addCleanup(programs.read_sizes, {})
+        programs.read_sizes(sources)
+        self.assertEqual([programs.changed(p, source) for p, source in sources.items()], [set(), set()])
+        self.assertEqual((programs.size("sortshow"), programs.size("seqshow"), programs.control_size()),
+                         (40000, 30, 5000))
+        self.assertEqual((growth.sizes("sortshow"), growth.sizes("seqshow")),
+                         ((2500, 5000, 10000, 20000, 40000), (20, 22, 24, 26, 28, 30)))
+        self.assertEqual(theory.sortshow_work()["selectsort"][COMPARISONS], 40000 * 39999 // 2)
+        self.assertEqual(theory.seqshow_work()[seqshow.ITERATION][ADDITIONS], 29)
+        # another line of main is another main, whatever its size
+        self.assertEqual(programs.changed("sortshow", sources["sortshow"].replace("size - 1", "size - 2")),
+                         {"main"})
 
     def test_a_change_of_code_is_another_method_and_a_change_of_layout_is_not(self):
         bubble = programs.definition(self.source("sortshow"), "bubblesort")
@@ -112,7 +129,7 @@ class CountedRun(unittest.TestCase):
         # Line by line, where a closed form or the simulation of the same code fixes the count: a loop's line
         # counts its test, which runs once more than the body each time the loop is entered (GCC's gcov would
         # add the jump into the loop: 139 010 on quicksort's while line). (function, line, expected)
-        n, quick, fib = sortshow.SIZE, theory.quicksort(theory.fillings()[3]), theory.recursion(seqshow.VSTUP)
+        n, quick, fib = sortshow.SIZE, theory.quicksort(theory.fillings()[3]), theory.recursion(seqshow.SIZE)
         cases = [("selectsort", "for (int i = 0; i <= n - 1; i++) {", n + 1),
                  ("selectsort", "for (int j = i + 1; j <= n - 1; j++) {", n * (n - 1) // 2 + n),
                  ("bubblesort", "for (int i = 0; i < n - 1; i++) {", n),
@@ -123,7 +140,7 @@ class CountedRun(unittest.TestCase):
                  ("Fibonacci_rekurzivne", "if (to == 1) {", fib[CALLS] - fib[ZEROS]),
                  ("Fibonacci_rekurzivne", "return 1;", fib[ONES]),
                  ("Fibonacci_rekurzivne", "return 0;", 0),  # the first, for a negative argument: never
-                 ("Fibonacci_iteraci", "for (int i = 1; i < to; i++) {", seqshow.VSTUP)]
+                 ("Fibonacci_iteraci", "for (int i = 1; i < to; i++) {", seqshow.SIZE)]
         for reader in ("gcov", "llvm-cov"):
             for function, text, expected in cases:
                 with self.subTest(reader=reader, function=function, line=text):

@@ -19,9 +19,15 @@ from counts import ADDITIONS, CALLS, COMPARISONS, MISPREDICTED, Work
 from i18n import _
 from programs import seqshow, sortshow
 
-# sortshow's n: the demonstration's own and its halvings; seqshow's k: its own and the even steps below it.
-SIZES = {"sortshow": tuple(sortshow.SIZE >> halvings for halvings in range(4, -1, -1)),
-         "seqshow": tuple(range(seqshow.VSTUP - 10, seqshow.VSTUP + 1, 2))}
+
+def sizes(program: str) -> tuple[int, ...]:
+    """The sizes of a program's growth, its own size as built the largest (programs.size): sortshow's n and its
+    halvings, seqshow's k and the even steps below it; none below 2."""
+    own = programs.size(program)
+    found = (own >> halvings for halvings in range(4, -1, -1)) if program == "sortshow" else range(own - 10, own + 1, 2)
+    return tuple(size for size in found if size >= 2)
+
+
 FUNCTIONS = {"sortshow": sortshow.SORTING_METHODS, "seqshow": (seqshow.RECURSION, seqshow.ITERATION)}
 # The count that stands for each function's work on the chart and in the fit.
 MEASURE = {**{method: COMPARISONS for method in sortshow.SORTING_METHODS},
@@ -123,7 +129,7 @@ def points(program: str, size: int, report: str, counts: str, changed: set[str],
 
 def demonstrated(s: summary.Summary, function: str) -> Point:
     """The demonstrated run's own point: its size, its profile, its counts."""
-    size = SIZES[s.program][-1]
+    size = sizes(s.program)[-1]
     row = s.row(function)
     counted = {w.unit: w.counted for w in s.work if w.function == function and w.unit != MISPREDICTED}
     return Point(size, row.total_calls if row else 0, row.self_seconds if row else 0.0, row.samples if row else 0,
@@ -140,21 +146,22 @@ def clocked_case(function: str, size: int) -> str:
 def clocked_cases() -> list[str]:
     """Every function of both programs at every size, for the timing driver."""
     return [clocked_case(function, size) for program, functions in FUNCTIONS.items() for function in functions
-            for size in SIZES[program]]
+            for size in sizes(program)]
 
 
 def layout_cases() -> list[str]:
     """The cases that both timing drivers clock, the code placed two ways: each function at a size where one
     call takes milliseconds at most (the sorts at the control experiment's size)."""
-    return [clocked_case(function, sortshow.CONTROL_SIZE) for function in FUNCTIONS["sortshow"]] + [
-        clocked_case(seqshow.RECURSION, SIZES["seqshow"][1]), clocked_case(seqshow.ITERATION, SIZES["seqshow"][-1])]
+    steps = sizes("seqshow")
+    return [clocked_case(function, programs.control_size()) for function in FUNCTIONS["sortshow"]] + [
+        clocked_case(seqshow.RECURSION, steps[min(1, len(steps) - 1)]), clocked_case(seqshow.ITERATION, steps[-1])]
 
 
 def driven(program: str, source: str) -> tuple[int, ...]:
     """The sizes that the driver runs: all but the demonstrated run's, or all of them where main is not the
     textbook's, whose run may differ from the driver's in its data or its size."""
-    sizes = SIZES[program]
-    return sizes if source and "main" in programs.changed(program, source) else sizes[:-1]
+    found = sizes(program)
+    return found if source and "main" in programs.changed(program, source) else found[:-1]
 
 
 def growths(s: summary.Summary, runs: dict[int, tuple[str, str]]) -> list[Growth]:
@@ -165,7 +172,7 @@ def growths(s: summary.Summary, runs: dict[int, tuple[str, str]]) -> list[Growth
     found = []
     for function in FUNCTIONS[s.program]:
         line = [at[function] for at in read]
-        if SIZES[s.program][-1] not in runs:
+        if sizes(s.program)[-1] not in runs:
             line.append(demonstrated(s, function))
         found.append(Growth(s.program, function, line, function in s.changed))
     return found

@@ -20,7 +20,8 @@ import summary
 from palette import BAR, INK, MEASUREMENT, MUTED, PAPER
 from textsize import text_width, wrap
 from i18n import N_, _
-from programs import seqshow, sortshow
+import programs
+from programs import sortshow
 
 FONT = 'font-family="DejaVu Sans, Arial, Helvetica, sans-serif"'
 SUPERSCRIPT = str.maketrans("0123456789", "⁰¹²³⁴⁵⁶⁷⁸⁹")
@@ -222,7 +223,7 @@ def sortshow_panel(s: summary.Summary, slot: int = SUMMARY_SLOT, drop: float = 0
                         time_label(row.self_seconds, row.samples, row.share, s.sample_period),
                         below, f"{row.name}: {time}; {e.theory}."))
     bars.append(_hook_bar(s, longest))
-    size = formats.spaced(sortshow.SIZE)
+    size = formats.spaced(programs.size("sortshow"))
     out, width, height, lower = _panel(
         _("{program}: self time per sorting method").format(program=s.program),
         _("{count} elements; seconds sampled, {share}; under each method, the work that the theory fixes").format(
@@ -361,7 +362,7 @@ def sortshow_chart(s: summary.Summary) -> str:
     sorts = [s.row(name) for name in sortshow.SORTING_METHODS]
     longest = max([row.self_seconds for row in sorts] + [s.hook.seconds]) or 1
     rows, desc = [], [_("Self time of each sorting method on {count} elements, as the profile sampled it, beside "
-                        "the work that the theory fixes.").format(count=formats.spaced(sortshow.SIZE))]
+                        "the work that the theory fixes.").format(count=formats.spaced(programs.size("sortshow")))]
     for row in sorts:
         e = row.expected
         work_text = _(WORK[e.unit]).format(count=formats.spaced(e.work)) if e.work else e.theory
@@ -426,7 +427,7 @@ def seqshow_chart(s: summary.Summary) -> str:
         tick = decade(k)
         elements.append(svg_text(x, axis + 28, tick, anchor="start" if k == 0 else "middle", ink=MUTED))
     desc = [_("Calls of each Fibonacci method for F({n}), as the profile counted them, on a log scale, and where "
-              "the CPU time went, as the profile sampled it.").format(n=seqshow.VSTUP)]
+              "the CPU time went, as the profile sampled it.").format(n=programs.size("seqshow"))]
     desc += [_("{name}: {calls}; {time}.").format(name=row.name, calls=formats.calls(row.total_calls),
                                                   time=_time_words(s, row.self_seconds, row.samples, row.share))
              for row in s.rows]

@@ -454,7 +454,7 @@ def fillings() -> str:
     counts = theory.filling_inversions()
     return _("{size} numbers from one generator, values 0 to {highest} (<code>rand() / 1000</code>), many "
              "repeated; a fresh filling for each method, with {inversions} pairs out of order.").format(
-        size=num(formats.spaced(sortshow.SIZE)), highest=theory.HIGHEST,
+        size=num(formats.spaced(programs.size("sortshow"))), highest=theory.HIGHEST,
         inversions=", ".join(num(formats.spaced(c)) for c in counts))
 
 
@@ -464,10 +464,9 @@ def lesson(summaries: list[summary.Summary]) -> str:
              f'<h2 id="lesson-title">{_("What the demonstration found")}</h2>']
     wrong = [(s.program, sentence) for s in summaries for sentence in s.wrong]
     if wrong:
-        parts.append('<div class="verdict mismatch wrong-result"><p>' + _("Wrong results: the figures below are "
-                                                                         "those of code that computes wrong.")
-                     + "</p><ul>" + "".join(f"<li><b>{escape(program)}</b>: {prose(sentence)}</li>"
-                                            for program, sentence in wrong) + "</ul></div>")
+        said = _("Wrong results: the figures below are those of code that computes wrong.")
+        items = "\n".join(f"<li><b>{escape(program)}</b>: {prose(sentence)}</li>" for program, sentence in wrong)
+        parts.append(f'<div class="verdict mismatch wrong-result"><p>{said}</p>\n<ul>\n{items}\n</ul></div>')
     for s in summaries:
         if s.program == "sortshow":
             counted = {(w.function, w.unit): w.counted for w in s.work}
@@ -483,7 +482,8 @@ def lesson(summaries: list[summary.Summary]) -> str:
                              "" if exchanges is None else formats.spaced(exchanges),
                              "" if guesses is None else formats.spaced(guesses)])
             parts.append("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each method, "
-                                        "four ways:").format(size=num(formats.spaced(sortshow.SIZE))) + "</p>"
+                                        "four ways:").format(size=num(formats.spaced(programs.size(s.program))))
+                         + "</p>"
                          + table([_("method"), _("time, clocked"), _("comparisons"), _("exchanges"),
                                   _("wrong guesses (simulated)")], rows, {1, 2, 3, 4})
                          + "<p>" + " ".join(prose(line) for line in summary.brief(s)) + " "
@@ -501,12 +501,13 @@ def lesson(summaries: list[summary.Summary]) -> str:
                     without=num(formats.seconds(marginal.without)), with_hook=num(formats.seconds(marginal.with_hook)))
             else:
                 cost = _("This profiled run took {run} of CPU time.").format(run=num(formats.seconds(s.run_seconds)))
+            k = programs.size(s.program)
             parts.append("<div><p>" + _("<b>seqshow</b>: F({k}) = {value}, twice.").format(
-                             k=seqshow.VSTUP, value=num(formats.spaced(theory.fibonacci(seqshow.VSTUP)))) + " "
+                             k=k, value=num(formats.spaced(theory.fibonacci(k)))) + " "
                          + _("By recursion: <b>{calls} calls</b>. By iteration: <b>{one} call</b>, {additions} "
                              "additions.").format(calls=num(formats.spaced(recursion.total_calls)),
                                                   one=num(formats.spaced(iteration.total_calls)),
-                                                  additions=num(str(seqshow.VSTUP - 1)))
+                                                  additions=num(str(k - 1)))
                          + f" {cost}</p></div>")
     agree = not any(s.mismatches for s in summaries)
     changed = [(s.program, sentence) for s in summaries for sentence in summary.changes(s)]
@@ -545,7 +546,7 @@ def exercises(summaries: list[summary.Summary]) -> list[tuple[str, str]]:
     sort, seq = found.get("sortshow"), found.get("seqshow")
     asked = []
     if sort and sort.row("bubblesort"):
-        n, work = sortshow.SIZE, theory.sortshow_work()
+        n, work = programs.size("sortshow"), theory.sortshow_work()
         textbook = work["bubblesort"][counts.COMPARISONS]
         asked.append((_("How many comparisons will bubble sort make for {n} numbers?").format(n=formats.spaced(n)),
                       _("(n − 1)² = {textbook}: n − 1 passes, each of n − 1 comparisons of neighbours. This run "
@@ -575,7 +576,7 @@ def exercises(summaries: list[summary.Summary]) -> list[tuple[str, str]]:
                           seconds=formats.duration(sort.clocked("bubblesort").seconds)
                           if sort.clocked("bubblesort") else _("no time: not clocked"))))
     if seq and seq.row(seqshow.RECURSION):
-        k = seqshow.VSTUP
+        k = programs.size("seqshow")
         calls = theory.recursion(k)[counts.CALLS]
         asked.append((_("How many calls will the recursion make for F({k})?").format(k=k),
                       _("2·F({next}) − 1 = {calls}: each call for n > 1 makes two more, so the calls grow like the "
@@ -666,8 +667,9 @@ def measurement(summaries: list[summary.Summary]) -> str:
 
 
 def titles() -> dict[str, str]:
-    return {"sortshow": _("sortshow: sorting {size} numbers four ways").format(size=formats.spaced(sortshow.SIZE)),
-            "seqshow": _("seqshow: F({k}) by recursion and by iteration").format(k=seqshow.VSTUP)}
+    return {"sortshow": _("sortshow: sorting {size} numbers four ways").format(
+                size=formats.spaced(programs.size("sortshow"))),
+            "seqshow": _("seqshow: F({k}) by recursion and by iteration").format(k=programs.size("seqshow"))}
 
 
 def program_section(s: summary.Summary, graph: str | None) -> str:
@@ -719,7 +721,7 @@ def growth_section(s: summary.Summary) -> str:
     growth fitted, and their counts at every size beside the theory."""
     if not s.growth:
         return ""
-    p, sizes = s.program, growth.SIZES[s.program]
+    p, sizes = s.program, growth.sizes(s.program)
     # where main is not the textbook's, the driver ran the largest size too (growth.driven)
     driven = s.growth[0].points[-1].driven
     if growth.POWER[p]:

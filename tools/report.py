@@ -48,6 +48,7 @@ import render_page
 import results
 import summary
 from i18n import _
+import programs
 from programs import sortshow
 
 
@@ -258,7 +259,7 @@ def clock(drivers: list[tuple[Path, list[str]]], folder: Path) -> tuple[list[dic
 
 def simulate_control(args, data: str, folder: Path) -> branches.Simulated:
     """The branch simulator's run of the four methods on one input of the control experiment."""
-    cases = [clocked.case(method, sortshow.CONTROL_SIZE, data) for method in sortshow.SORTING_METHODS]
+    cases = [clocked.case(method, programs.control_size(), data) for method in sortshow.SORTING_METHODS]
     return branches.simulate(args.valgrind, args.timed, folder, 20 * TIME_LIMIT, ["--once", *cases])
 
 
@@ -267,7 +268,7 @@ def count_control(args, data: str, folder: Path) -> str:
     kept beside them (counts.txt)."""
     objects = dict(zip(("sortshow", "seqshow"), args.growth_counts))
     counted = count(args.growth_counting, objects["sortshow"], folder, args.line_counter, False,
-                    ("control", data, str(sortshow.CONTROL_SIZE)), args.growth_counts)
+                    ("control", data, str(programs.control_size())), args.growth_counts)
     (folder / "counts.txt").write_text(counted)
     return counted
 
@@ -430,7 +431,7 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
     if args.timed:
         print("\n" + _("== The programs' functions clocked without the profiler, at every size and on the control "
                        "experiment's data"), flush=True)
-        cases = growth.clocked_cases() + [clocked.case(method, sortshow.CONTROL_SIZE, data)
+        cases = growth.clocked_cases() + [clocked.case(method, programs.control_size(), data)
                                           for data in sortshow.CONTROL_INPUTS for method in sortshow.SORTING_METHODS]
         drivers = [(args.timed, list(dict.fromkeys(cases)))] + [(driver, growth.layout_cases())
                                                                 for driver in args.timed_placed or ()]
@@ -522,6 +523,9 @@ def main(argv=None):
         print(f"No catalogue for the language {language} in {args.locale_dir}: the report is in English. "
               "It is compiled by the build with msgfmt: sudo apt-get install gettext", file=sys.stderr)
     TIME_LIMIT = args.time_limit
+    # everything the report runs and says at each program's size as built
+    programs.read_sizes({name: path.read_text(errors="replace")
+                         for name, path in zip(("sortshow", "seqshow"), args.sources or ())})
     try:
         runs, ordinary = measure(args, out)
     except Stopped as failure:

@@ -418,7 +418,7 @@ def summarise(run: Run, judge: bool = True) -> Summary:
         summary.heat = heat_maps(summary, lines)
     if run.clocked or run.control_simulated or run.control_counts:
         if run.program == "sortshow":
-            summary.control = control.build(sortshow.CONTROL_SIZE, run.clocked, run.control_simulated,
+            summary.control = control.build(programs.control_size(), run.clocked, run.control_simulated,
                                             run.control_counts, changed)
     summary.work += mispredicted_work(summary)
     if judge:
@@ -479,7 +479,8 @@ def wrong_results(run: Run) -> list[str]:
     first found it, results.py), each number that seqshow prints that is not F(vstup)."""
     if run.program != "seqshow":
         return [w.sentence() for w in results.first(run.wrong_sorts, programs.size(run.program))]
-    k, right = seqshow.VSTUP, theory.fibonacci(seqshow.VSTUP)
+    k = programs.size("seqshow")
+    right = theory.fibonacci(k)
     printed = [int(line) for line in run.transcript.splitlines() if re.fullmatch(r"\s*-?\d+\s*", line)]
     return [_("seqshow printed {printed} for F({k}), which is {right}: a wrong result").format(
         printed=value, k=k, right=spaced(right)) for value in printed if value != right]
@@ -792,7 +793,7 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
     against an n log n one, an exponential computation against a linear one."""
     lessons = []
     if sort and sort.row("bubblesort") and sort.row("quicksort"):
-        n, work = sortshow.SIZE, theory.sortshow_work()
+        n, work = programs.size("sortshow"), theory.sortshow_work()
         bubble, half = work["bubblesort"][counts.COMPARISONS], work["selectsort"][counts.COMPARISONS]
         quick = sort.comparisons("quicksort") or work["quicksort"][counts.COMPARISONS]
         if "bubblesort" in sort.changed:  # the run's own count, not the textbook's
@@ -818,7 +819,7 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
                                 ("bubble", "bubblesort"), ("quick", "quicksort"))
         lessons.append((_("Quadratic against n log n"), text))
     if seq and seq.row("Fibonacci_rekurzivne"):
-        k = seqshow.VSTUP
+        k = programs.size("seqshow")
         calls, previous = theory.recursion(k)[counts.CALLS], theory.recursion(k - 1)[counts.CALLS]
         if seqshow.RECURSION in seq.changed:  # the run's own count, not the textbook's
             first = _("This run's recursion, changed from the textbook's, made {calls} calls for n = {n}: the "

@@ -10,13 +10,16 @@ from functools import cache
 import gprofread
 from counts import ADDITIONS, CALLS, COMPARISONS, EXCHANGES, ONES, STEPS, ZEROS, Work
 from formats import spaced
+import programs
 from i18n import N_, _
 from programs import seqshow, sortshow
 
 
-def fillings(size: int = sortshow.SIZE, count: int = 4) -> list[list[int]]:
+def fillings(size: int | None = None, count: int = 4) -> list[list[int]]:
     """sortshow's consecutive fillings of its array: rand() / 1000 from the Windows C runtime's generator, a 32-bit
-    linear congruential one that starts at 1. The first is selectsort's, the fourth quicksort's."""
+    linear congruential one that starts at 1. The first is selectsort's, the fourth quicksort's. At the program's
+    size as built, where no size is given."""
+    size = programs.size("sortshow") if size is None else size
     state = 1
     result = []
     for _filling in range(count):
@@ -32,9 +35,13 @@ def fillings(size: int = sortshow.SIZE, count: int = 4) -> list[list[int]]:
 HIGHEST = 0x7FFF // 1000
 
 
-@cache
-def filling_inversions(size: int = sortshow.SIZE) -> tuple[int, ...]:
+def filling_inversions(size: int | None = None) -> tuple[int, ...]:
     """The inversions of each of sortshow's four fillings: how far from sorted each method's data start."""
+    return _filling_inversions(programs.size("sortshow") if size is None else size)
+
+
+@cache
+def _filling_inversions(size: int) -> tuple[int, ...]:
     return tuple(inversions(values) for values in fillings(size))
 
 
@@ -117,9 +124,10 @@ def comparisons(method: str, size: int) -> int:
     return {"selectsort": size * (size - 1) // 2, "bubblesort": (size - 1) ** 2}[method]
 
 
-def sortshow_work(size: int = sortshow.SIZE) -> dict[str, Work]:
+def sortshow_work(size: int | None = None) -> dict[str, Work]:
     """What each sorting method must do on its filling. Shakersort's comparisons depend on where its passes stop,
     which no formula gives, so only its exchanges are here."""
+    size = programs.size("sortshow") if size is None else size
     bubble, shaker = filling_inversions(size)[1:3]
     return {
         "selectsort": {COMPARISONS: comparisons("selectsort", size), EXCHANGES: size},  # one exchange a step
@@ -129,8 +137,9 @@ def sortshow_work(size: int = sortshow.SIZE) -> dict[str, Work]:
     }
 
 
-def seqshow_work(vstup: int = seqshow.VSTUP) -> dict[str, Work]:
+def seqshow_work(vstup: int | None = None) -> dict[str, Work]:
     """What each way of computing F(vstup) must do."""
+    vstup = programs.size("seqshow") if vstup is None else vstup
     return {seqshow.RECURSION: recursion(vstup), seqshow.ITERATION: {ADDITIONS: vstup - 1}}
 
 
@@ -143,7 +152,7 @@ SIMULATED_BRANCHES = N_("counted by valgrind's branch simulator")
 
 def forms() -> dict[str, dict[str, str]]:
     """How the theory gets each count, in words, beside the figure, in the page's language."""
-    k = seqshow.VSTUP
+    k = programs.size("seqshow")
     return {
         "selectsort": {COMPARISONS: _("n(n − 1)/2"),
                        EXCHANGES: _("n: one per outer step, also of an element with itself")},
@@ -189,7 +198,7 @@ def quicksort_calls() -> int:
 
 
 def sortshow_expected() -> list[Expected]:
-    size, work = sortshow.SIZE, sortshow_work()
+    size, work = programs.size("sortshow"), sortshow_work()
     fills = len(sortshow.SORTING_METHODS)  # a fresh filling before each method
     tree = work["quicksort"][CALLS]
     select, bubble = work["selectsort"][COMPARISONS], work["bubblesort"][COMPARISONS]
@@ -212,7 +221,7 @@ def sortshow_expected() -> list[Expected]:
 
 
 def seqshow_expected() -> list[Expected]:
-    k, work = seqshow.VSTUP, seqshow_work()
+    k, work = programs.size("seqshow"), seqshow_work()
     calls = work[seqshow.RECURSION][CALLS]
     return [
         Expected(seqshow.RECURSION, f"1+{calls - 1}", 1,

@@ -61,19 +61,40 @@ def plain(name: str) -> str:
     return name.split("(")[0]
 
 
-def fingerprints(source: str, names) -> dict[str, str]:
-    """The fingerprint of each function's code in this source, "gone" where the source no longer defines it."""
-    return {name: fingerprint(definition(source, plain(name))) if defines(source, name) else "gone"
-            for name in names}
+def fingerprints(source: str, names, program: str = "") -> dict[str, str]:
+    """The fingerprint of each function's code in this source, "gone" where the source no longer defines it. Of
+    the program's main, its size is left out: main at another size is the textbook's main all the same."""
+    def code(name: str) -> str:
+        found = definition(source, plain(name))
+        return PROGRAMS[program].SIZE_LINE.sub("SIZE", found) if program and name == "main" else found
+    return {name: fingerprint(code(name)) if defines(source, name) else "gone" for name in names}
 
 
 def changed(program: str, source: str) -> set[str]:
     """The program's functions whose code in this source is not the textbook's (or is gone)."""
     textbook = PROGRAMS[program].TEXTBOOK
-    return {name for name, found in fingerprints(source, textbook).items() if found != textbook[name]}
+    return {name for name, found in fingerprints(source, textbook, program).items() if found != textbook[name]}
+
+
+# Each program's size as built, where its source was read (read_sizes); else the textbook's.
+_built: dict[str, int] = {}
+
+
+def read_sizes(sources: dict[str, str]) -> None:
+    """Takes each program's size from its main.cpp as built (its line SIZE_LINE), for everything the report says
+    and runs: a student who changes main's size sees every figure at that size."""
+    _built.clear()
+    for program, source in sources.items():
+        found = PROGRAMS[program].SIZE_LINE.search(source)
+        if found:
+            _built[program] = int(found[1])
 
 
 def size(program: str) -> int:
-    """The size a program works on: sortshow's n, seqshow's k."""
-    module = PROGRAMS[program]
-    return getattr(module, "SIZE", None) or module.VSTUP
+    """The size a program works on as built: sortshow's n, seqshow's k."""
+    return _built.get(program) or PROGRAMS[program].SIZE
+
+
+def control_size() -> int:
+    """The control experiment's size: an eighth of sortshow's n (programs/sortshow.py)."""
+    return max(size("sortshow") // sortshow.CONTROL_FRACTION, 2)

@@ -3,17 +3,20 @@ it for, the source lines whose counts in a counting build are the work inside ea
 English. A change to main.cpp that renames a function, rewrites a counted line or changes a message changes this
 file too (docs/hacking.md)."""
 
+import re
+
 from counts import ADDITIONS, CALLS, ONES, ZEROS
 from linecounts import ENTRY, Rule
 
-VSTUP = 40  # main's `int vstup`: the member of the sequence both ways compute
+SIZE = 40  # main's `int vstup` as the textbook has it: the member of the sequence both ways compute
+SIZE_LINE = re.compile(r"(?<=int vstup = )(\d+)(?=;)")  # where the code as built says it
 
 RECURSION = "Fibonacci_rekurzivne"
 ITERATION = "Fibonacci_iteraci"
 
 # Each function as the textbook writes it, as a fingerprint of its code (programs.fingerprint); main's decides
 # the argument.
-TEXTBOOK = {RECURSION: "d48244142abb659e", ITERATION: "01b19e3b12a39a35", "main": "e2add971956ba529"}
+TEXTBOOK = {RECURSION: "d48244142abb659e", ITERATION: "01b19e3b12a39a35", "main": "f10fed5bf7b96e5d"}
 
 # Which lines count what (as programs/sortshow.py says).
 RULES = {

@@ -3,11 +3,14 @@ the source lines whose counts in a counting build are the work inside each metho
 A change to main.cpp that renames a function, rewrites a counted line or changes a message changes this file too
 (docs/hacking.md)."""
 
+import re
+
 from counts import CALLS, COMPARISONS, EXCHANGES, STEPS
 from i18n import N_
 from linecounts import ENTRY, Rule
 
-SIZE = 20000  # main's `const int size`: the array that each method sorts
+SIZE = 20000  # main's `const int size` as the textbook has it: the array that each method sorts
+SIZE_LINE = re.compile(r"(?<=const int size = )(\d+)(?=;)")  # where the code as built says its size
 
 # The sorting methods, in the order main runs them; the three whose work grows with the square of n.
 SORTING_METHODS = ("selectsort", "bubblesort", "shakersort", "quicksort")
@@ -17,16 +20,16 @@ FILLING = "generujpole"
 
 # The control experiment: each method on its own filling and on three other orders of data (tools/inputs.h), at an
 # eighth of the program's n, where the branch simulator, some 25 times slower than the processor, runs all sixteen
-# cases in a few seconds, and the clock times each case many times. The first is the program's own data, against
-# which the others are set.
-CONTROL_SIZE = SIZE // 8
+# cases in a few seconds, and the clock times each case many times (programs.control_size). The first is the
+# program's own data, against which the others are set.
+CONTROL_FRACTION = 8
 CONTROL_INPUTS = {"program": N_("its own filling"), "sorted": N_("sorted"), "reversed": N_("reversed"),
                   "permutation": N_("a permutation")}
 
 # Each function as the textbook writes it, as a fingerprint of its code (programs.fingerprint): a function whose
 # code differs is not the textbook's method any more. main's decides the calls and the data of every method.
 TEXTBOOK = {"generujpole": "18411e72bf8a64a5", "selectsort": "c2a6f994a65e13c2", "bubblesort": "a8d25c6b5e07945a",
-            "shakersort": "22ca79d2e43aff31", "quicksort": "c5d2bc7e4dab1f95", "main": "a70238fc689377af"}
+            "shakersort": "22ca79d2e43aff31", "quicksort": "c5d2bc7e4dab1f95", "main": "aaf678b8a7444eb1"}
 
 # The methods' names as a textbook in the page's language calls them, beside the functions' names.
 METHOD_NAMES = {"selectsort": N_("selection sort"), "bubblesort": N_("bubble sort"), "shakersort": N_("shaker sort"),
