@@ -56,7 +56,8 @@ class Textbook(unittest.TestCase):
                     self.assertEqual(programs.fingerprints(self.source(program), [name], program)[name], expected)
 
     def test_main_at_another_size_is_the_textbook_s_main_and_every_size_follows_it(self):
-        sources = {"sortshow": self.source("sortshow").replace("const int size = 20000;", "const int size = 40000;"),
+        # the size changed where main says it, its headings too
+        sources = {"sortshow": self.source("sortshow").replace("20000", "40000"),
                    "seqshow": self.source("seqshow").replace("int vstup = 40;", "int vstup = 30;")}
         self.addCleanup(programs.read_sizes, {})
         programs.read_sizes(sources)

@@ -63,10 +63,12 @@ def plain(name: str) -> str:
 
 def fingerprints(source: str, names, program: str = "") -> dict[str, str]:
     """The fingerprint of each function's code in this source, "gone" where the source no longer defines it. Of
-    the program's main, its size is left out: main at another size is the textbook's main all the same."""
+    the program's main, its size is left out, wherever main writes it (its constant, its heading), the textbook's
+    or its own: main at another size is the textbook's main all the same."""
     def code(name: str) -> str:
         found = definition(source, plain(name))
-        return PROGRAMS[program].SIZE_LINE.sub("SIZE", found) if program and name == "main" else found
+        size = PROGRAMS[program].SIZE_LINE.search(found) if program and name == "main" else None
+        return re.sub(rf"\b({size[1]}|{PROGRAMS[program].SIZE})\b", "SIZE", found) if size else found
     return {name: fingerprint(code(name)) if defines(source, name) else "gone" for name in names}
 
 

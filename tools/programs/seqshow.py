@@ -16,7 +16,7 @@ ITERATION = "Fibonacci_iteraci"
 
 # Each function as the textbook writes it, as a fingerprint of its code (programs.fingerprint); main's decides
 # the argument.
-TEXTBOOK = {RECURSION: "d48244142abb659e", ITERATION: "01b19e3b12a39a35", "main": "f10fed5bf7b96e5d"}
+TEXTBOOK = {RECURSION: "d48244142abb659e", ITERATION: "01b19e3b12a39a35", "main": "18f08634a620b8b4"}
 
 # Which lines count what (as programs/sortshow.py says).
 RULES = {

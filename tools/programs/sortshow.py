@@ -29,7 +29,7 @@ CONTROL_INPUTS = {"program": N_("its own filling"), "sorted": N_("sorted"), "rev
 # Each function as the textbook writes it, as a fingerprint of its code (programs.fingerprint): a function whose
 # code differs is not the textbook's method any more. main's decides the calls and the data of every method.
 TEXTBOOK = {"generujpole": "18411e72bf8a64a5", "selectsort": "c2a6f994a65e13c2", "bubblesort": "a8d25c6b5e07945a",
-            "shakersort": "22ca79d2e43aff31", "quicksort": "c5d2bc7e4dab1f95", "main": "aaf678b8a7444eb1"}
+            "shakersort": "22ca79d2e43aff31", "quicksort": "c5d2bc7e4dab1f95", "main": "9d3d0c2c9b99ccd7"}
 
 # The methods' names as a textbook in the page's language calls them, beside the functions' names.
 METHOD_NAMES = {"selectsort": N_("selection sort"), "bubblesort": N_("bubble sort"), "shakersort": N_("shaker sort"),
