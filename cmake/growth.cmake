@@ -4,7 +4,7 @@
 # as the profiled program is (the counting hook, the profiled range, the static
 # link), and once more as the counting build is (--coverage -O0): the driver's
 # profile and line counts are then those of the programs' own code at that size.
-if(NOT CMAKE_CROSSCOMPILING)
+if(TARGET driver_steps)
   foreach(program IN LISTS programs)
     add_library(${program}_profiled_code STATIC ${program}/main.cpp)
     target_compile_definitions(${program}_profiled_code PRIVATE main=${program}_main)
@@ -13,7 +13,7 @@ if(NOT CMAKE_CROSSCOMPILING)
   endforeach()
   add_executable(growth tools/growth.cpp)
   list(TRANSFORM programs APPEND _profiled_code OUTPUT_VARIABLE profiled_libraries)
-  target_link_libraries(growth PRIVATE ${profiled_libraries} profiling)
+  target_link_libraries(growth PRIVATE ${profiled_libraries} profiling driver_steps)
 
   if(COVERAGE_LINKS)
     foreach(program IN LISTS programs)
@@ -25,7 +25,7 @@ if(NOT CMAKE_CROSSCOMPILING)
     endforeach()
     add_executable(growth_counting tools/growth.cpp)
     list(TRANSFORM programs APPEND _counting_code OUTPUT_VARIABLE counting_libraries)
-    target_link_libraries(growth_counting PRIVATE ${counting_libraries})
+    target_link_libraries(growth_counting PRIVATE ${counting_libraries} driver_steps)
     target_link_options(growth_counting PRIVATE --coverage)
   endif()
 endif()

@@ -41,12 +41,12 @@ endif()
 # the tooling's own that repeats calls of the programs' functions on fresh
 # copies of their data: the same code as the programs' without the hook. The
 # programs themselves time nothing.
-if(NOT CMAKE_CROSSCOMPILING)
+if(TARGET driver_steps)
   # Linked as the profiled programs are (statically with glibc): valgrind's
   # branch simulator then starts the driver in a fraction of the time.
   add_executable(timed tools/timed.cpp)
   list(TRANSFORM programs APPEND _code OUTPUT_VARIABLE code_libraries)
-  target_link_libraries(timed PRIVATE ${code_libraries})
+  target_link_libraries(timed PRIVATE ${code_libraries} driver_steps)
   target_link_options(timed PRIVATE ${static_link})
 
   # The same code placed otherwise in memory, twice: every function and loop
@@ -67,7 +67,7 @@ if(NOT CMAKE_CROSSCOMPILING)
     endforeach()
     add_executable(timed_${placement} tools/timed.cpp)
     list(TRANSFORM programs APPEND _${placement}_code OUTPUT_VARIABLE placed_libraries)
-    target_link_libraries(timed_${placement} PRIVATE ${placed_libraries})
+    target_link_libraries(timed_${placement} PRIVATE ${placed_libraries} driver_steps)
     target_link_options(timed_${placement} PRIVATE ${static_link})
   endforeach()
 endif()

@@ -103,7 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // descending: broken at the first pair
                       Judged{{1, 3, 2}, {3, 2, 1}, "unsorted 1 3 2"},
                       // in order, but a number copied over another: 2 twice where the input had it once
-                      Judged{{3, 1, 2}, {1, 2, 2}, "changed 2 1 2"},
-                      Judged{{3, 1, 2}, {2, 2, 3}, "changed 1 1 0"}));
+                      Judged{{3, 1, 2}, {1, 2, 2}, "changed 2 1 2"}, Judged{{3, 1, 2}, {2, 2, 3}, "changed 1 1 0"}));
 
 } // namespace

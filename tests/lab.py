@@ -43,7 +43,13 @@ CASES = {
         "changes": [("sortshow/main.cpp", "for (int j = n - 1; j > 0; j--) {", "for (int j = n - 1; j > i; j--) {"),
                     ("sortshow/main.cpp", "int main()", INSERTION),
                     ("sortshow/main.cpp", "    quicksort(a, 0, size - 1);\n",
-                     "    quicksort(a, 0, size - 1);\n    generujpole(a, size);\n    insertsort(a, size);\n")],
+                     "    quicksort(a, 0, size - 1);\n    generujpole(a, size);\n    insertsort(a, size);\n"),
+                    # the one entry that says what the tooling cannot read from the code: its name, its counted lines
+                    ("tools/programs/sortshow.py", "\n}\n\n# The methods' names as a textbook calls them",
+                     '\n    "insertsort": Method(N_("insertion sort"), {\n'
+                     '        COMPARISONS: Rule(("while (j >= 0 && a[j] > x) {",)),\n'
+                     '        EXCHANGES: Rule(("a[j + 1] = a[j];",)),\n    }),\n'
+                     "}\n\n# The methods' names as a textbook calls them")],
         "textbook first": True,
         "status": 0,
         "said": ["bubble sort (bubblesort) is not the textbook's code: 199 990 000 comparisons against the "
@@ -53,7 +59,9 @@ CASES = {
                  "textbook's 399 960 001 (−50.0 %).", "insertsort(int*, int), line by line",
                  "Against the previous run, whose code differed", "399 960 001 → 199 990 000",
                  # its growth: the same exponent, half the work at every size (n(n − 1)/2 at 10 000)
-                 "bubble sort (changed): its comparisons grow as n to the power 2.00 ± 0.00", "49 995 000"],
+                 "bubble sort (changed): its comparisons grow as n to the power 2.00 ± 0.00", "49 995 000",
+                 # the added method grown, clocked and checked like the others, in a colour of its own
+                 "insertion sort: its comparisons grow as n to the power 2.00", "#a50f15"],
     },
     # two sorts that no longer sort, and a function that main never calls: each named, the page written, status 1
     "wrong-sort": {
@@ -78,9 +86,9 @@ CASES = {
                     ("sortshow/main.cpp", "pro 20000 prvku", "pro 10000 prvku")],
         "status": 0,
         "said": ["The comparisons of quicksort: 147 337,"],
-        "page": ["sortshow: a fresh filling of 10 000 numbers for each method, four ways:",
-                 "sortshow: sorting 10 000 numbers four ways", "Every call count and every counted piece of work "
-                 "agrees with the theory."],
+        "page": ["sortshow: a fresh filling of 10 000 numbers for each method:",
+                 "sortshow: sorting 10 000 numbers, method by method",
+                 "Every call count and every counted piece of work agrees with the theory."],
         # the textbook's size nowhere, a figure of its own or inside a sentence
         "absent": r"(?<![\d ])20 000(?! ?\d)",
     },
@@ -161,7 +169,8 @@ def main() -> int:
         if page != PREVIOUS:
             failures.append("the previous run's page was not kept")
     else:
-        failures += [f"not on the page: {sentence}" for sentence in case["page"] if sentence not in text_of(page)]
+        failures += [f"not on the page: {sentence}" for sentence in case["page"]
+                     if sentence not in text_of(page) and sentence not in page]
     for failure in failures:
         print(f"FAIL: {failure}")
     return 1 if failures else 0

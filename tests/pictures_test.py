@@ -393,6 +393,17 @@ body {{ font: 20px "DejaVu Sans", sans-serif; color: #111; background: #fff; }}
 
 @unittest.skipUnless(shutil.which("chromium"), "needs Chromium: sudo apt-get install chromium")
 class Colours(unittest.TestCase):
+    def test_each_series_of_a_growth_picture_has_a_colour_and_a_marker_of_its_own(self):
+        # the textbook's four methods and two that a student adds: none takes another's colour or marker
+        growths = list(fixture_growths("sortshow").values())
+        added = [render_growth.growth.Growth("sortshow", name, g.points) for name, g in
+                 zip(("insertsort", "mergesort"), growths)]
+        svg = render_growth.chart(growths + added)
+        colours = [colour for colour in palette.SERIES if f'fill="{colour}"' in svg]
+        self.assertEqual(colours, palette.SERIES[:6])
+        self.assertEqual(len(set(palette.SERIES)), len(render_growth.MARKERS))
+        self.assertEqual(len(set(render_growth.MARKERS)), len(render_growth.MARKERS))
+
     def test_every_text_readable_in_dark_and_forced_colours(self):
         import browser  # in the folder of this test
         with tempfile.TemporaryDirectory() as folder:

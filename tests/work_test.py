@@ -9,6 +9,7 @@ import gprofread
 import growth
 import linecounts
 import programs
+import steps
 import theory
 from counted import SHAKER_COMPARISONS
 from counts import ADDITIONS, CALLS, COMPARISONS, EXCHANGES, ONES, STEPS, ZEROS
@@ -59,8 +60,8 @@ class Textbook(unittest.TestCase):
         # the size changed where main says it, its headings too
         sources = {"sortshow": self.source("sortshow").replace("20000", "40000"),
                    "seqshow": self.source("seqshow").replace("int vstup = 40;", "int vstup = 30;")}
-        self.addCleanup(programs.read_sizes, {})
-        programs.read_sizes(sources)
+        self.addCleanup(programs.read, {})
+        programs.read(sources)
         self.assertEqual([programs.changed(p, source) for p, source in sources.items()], [set(), set()])
         self.assertEqual((programs.size("sortshow"), programs.size("seqshow"), programs.control_size()),
                          (40000, 30, 5000))
@@ -88,6 +89,38 @@ class Textbook(unittest.TestCase):
                            ("twice", source + "\nint Fibonacci_iteraci(int n)\n{\n}\n")]:
             with self.subTest(case=case), self.assertRaises(ValueError):
                 programs.definition(text, "Fibonacci_iteraci")
+
+
+class Steps(unittest.TestCase):
+    """What the drivers call of a program, read from its main as it stands (tools/steps.py)."""
+
+    INSERTION = ("void insertsort(int* a, int n)\n{\n    for (int i = 1; i < n; i++) {\n        int x = a[i];\n"
+                 "        int j = i - 1;\n        while (j >= 0 && a[j] > x) {\n            a[j + 1] = a[j];\n"
+                 "            j--;\n        }\n        a[j + 1] = x;\n    }\n}\n\n")
+
+    def test_the_drivers_call_what_main_calls_in_its_order_as_main_calls_it(self):
+        source = (ROOT / "sortshow" / "main.cpp").read_text()
+        declared = (ROOT / "sortshow" / "sortshow.h").read_text()
+        added = source.replace("int main()", self.INSERTION + "int main()").replace(
+            "    quicksort(a, 0, size - 1);\n",
+            "    generujpole(a, size);\n    insertsort(a, size);\n    quicksort(a, 0, size - 1);\n")
+        cases = [("the textbook's", source, ["selectsort", "bubblesort", "shakersort", "quicksort"], []),
+                 ("one added before quicksort", added,
+                  ["selectsort", "bubblesort", "shakersort", "insertsort", "quicksort"],
+                  ["void insertsort(int* a, int n);"]),
+                 # defined, never called: no step of the drivers
+                 ("one defined only", source.replace("int main()", self.INSERTION + "int main()"),
+                  ["selectsort", "bubblesort", "shakersort", "quicksort"], [])]
+        for case, text, names, declarations in cases:
+            with self.subTest(case=case):
+                header = steps.header("sortshow", text, declared)
+                self.assertIn(f"constexpr int count = {len(names)};", header)
+                self.assertIn("names[count] = {" + ", ".join(f'"{name}"' for name in names) + "};", header)
+                self.assertIn("{ quicksort(a, 0, size - 1); }", header)  # as main calls it
+                self.assertEqual([line for line in header.splitlines() if line.startswith("void ")], declarations)
+        recursion = steps.header("seqshow", (ROOT / "seqshow" / "main.cpp").read_text(), "")
+        self.assertIn('names[count] = {"Fibonacci_rekurzivne", "Fibonacci_iteraci"};', recursion)
+        self.assertIn("[](int vstup) { return Fibonacci_rekurzivne(vstup); },", recursion)
 
 
 class CountedRun(unittest.TestCase):

@@ -21,6 +21,7 @@ import model
 from branches import Simulated
 from counts import COMPARISONS, EXCHANGES
 from i18n import N_, _
+import programs
 from programs import sortshow
 
 FITTED = ("program", "sorted")  # the inputs the model is fitted on; it predicts the others
@@ -58,7 +59,7 @@ def build(size: int, times: dict[str, clocked.Clocked], simulated: dict[str, Sim
     found = Control(size)
     for data in sortshow.CONTROL_INPUTS:
         lines = linecounts.line_counts(counted[data]) if counted.get(data) else None
-        for method in sortshow.SORTING_METHODS:
+        for method in programs.methods("sortshow"):
             work = {} if lines is None else linecounts.function_work(
                 lines, method, sortshow.RULES.get(method, {}), method in changed)[0]
             guesses = simulated[data].mispredicted.get(method, 0) if data in simulated else None

@@ -1,18 +1,19 @@
-// Runs the programs' own functions at another size than theirs, for the growth of their cost: sortshow's four
-// methods on n numbers, seqshow's two ways of computing F(k). The programs keep their constants (20000 numbers,
-// F(40)) and their transcripts; this driver calls the same functions in the same order as each program's main,
-// from the same source compiled the same way (with the counting hook, or counting lines), so that its profile
-// and its line counts are those of the programs' code at that size.
+// Runs the programs' own functions at another size than theirs, for the growth of their cost: sortshow's
+// methods on n numbers, seqshow's ways of computing F(k), each program's functions those that its main calls, in
+// its order (sortshow_steps.h, seqshow_steps.h, which the build writes from main.cpp). The programs keep their
+// constants (20000 numbers, F(40)) and their transcripts; this driver calls the same functions in the same order as
+// each program's main, from the same source compiled the same way (with the counting hook, or counting lines), so that
+// its profile and its line counts are those of the programs' code at that size.
 //
-//     growth sortshow N            fill and sort N numbers four times, as sortshow does
-//     growth seqshow K             print F(K) by the recursion, then by the iteration
-//     growth control INPUT N       sortshow's four methods on one control input of N numbers (tools/inputs.h):
+//     growth sortshow N            fill and sort N numbers with each method, as sortshow does
+//     growth seqshow K             print F(K) by each way, the recursion first
+//     growth control INPUT N       sortshow's methods on one control input of N numbers (tools/inputs.h):
 //                                  program, sorted, reversed or permutation
 //
 // Every sort's result is checked: where it is not its input in ascending order, the driver prints a line
 // "wrong METHOD:INPUT:N WHAT" (inputs::wrong) and goes on.
 #include "inputs.h"
-#include "seqshow.h"
+#include "seqshow_steps.h"
 #include "sortshow.h"
 
 #include <cerrno>
@@ -69,28 +70,14 @@ int main(int argc, char** argv)
         if (size == 0) {
             return usage();
         }
-        // As sortshow's main: a fresh filling before each method, all four from one generator.
+        // As sortshow's main: a fresh filling before each method, all from one generator.
         std::vector<int> a(static_cast<std::size_t>(size));
-        std::vector<int> given;
-        const auto check = [&](int method) {
+        for (int method = 0; method < inputs::method_count; method++) {
+            generujpole(a.data(), size);
+            const auto given = a;
+            inputs::sort(method, a.data(), size);
             inputs::report_wrong(inputs::methods[method], "program", size, inputs::wrong(given, a.data(), size));
-        };
-        generujpole(a.data(), size);
-        given = a;
-        selectsort(a.data(), size);
-        check(0);
-        generujpole(a.data(), size);
-        given = a;
-        bubblesort(a.data(), size);
-        check(1);
-        generujpole(a.data(), size);
-        given = a;
-        shakersort(a.data(), size);
-        check(2);
-        generujpole(a.data(), size);
-        given = a;
-        quicksort(a.data(), 0, size - 1);
-        check(3);
+        }
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (std::strcmp(argv[1], "seqshow") == 0) {
@@ -98,9 +85,9 @@ int main(int argc, char** argv)
         if (k == 0) {
             return usage();
         }
-        const int r = Fibonacci_rekurzivne(k);
-        const int i = Fibonacci_iteraci(k);
-        std::printf("%i\n%i\n", r, i);
+        for (const auto call : seqshow_steps::calls) {
+            std::printf("%i\n", call(k));
+        }
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     return usage();

@@ -28,16 +28,24 @@ def sizes(program: str) -> tuple[int, ...]:
     return tuple(size for size in found if size >= 2)
 
 
-FUNCTIONS = {"sortshow": sortshow.SORTING_METHODS, "seqshow": (seqshow.RECURSION, seqshow.ITERATION)}
-# The count that stands for each function's work on the chart and in the fit.
+# The count that stands for each textbook function's work on the chart and in the fit (measure).
 MEASURE = {**{method: COMPARISONS for method in sortshow.SORTING_METHODS},
            seqshow.RECURSION: CALLS, seqshow.ITERATION: ADDITIONS}
 # sortshow's sizes are drawn and fitted on a logarithmic axis of n, seqshow's on a linear axis of k.
 POWER = {"sortshow": True, "seqshow": False}
-# How each function's work is fitted: as a power of n (its exponent, on logarithmic axes), as a base to the power
-# k (the base per step of k, on a logarithmic axis of the work), or as a line in k (what each step of k adds).
+# How each textbook function's work is fitted: as a power of n (its exponent, on logarithmic axes), as a base to
+# the power k (the base per step of k, on a logarithmic axis of the work), or as a line in k (what each step of k
+# adds). Changed and added code's is chosen by the fit (kind).
 KIND = {**{method: "power" for method in sortshow.SORTING_METHODS}, seqshow.RECURSION: "base",
         seqshow.ITERATION: "line"}
+
+
+def measure(program: str, function: str) -> str:
+    """The count that stands for a function's work: the textbook's; for a function added to a program, its
+    comparisons where the program's rules count them (programs/), else its calls."""
+    if function in MEASURE:
+        return MEASURE[function]
+    return COMPARISONS if COMPARISONS in programs.PROGRAMS[program].RULES.get(function, {}) else CALLS
 
 
 @dataclass
@@ -73,10 +81,14 @@ class Growth:
     function: str
     points: list[Point]
     changed: bool = False  # its code is not the textbook's: its theory is the textbook's code's
+    kind: str = ""  # how its work is fitted (KIND); the textbook's where not given
+
+    def __post_init__(self):
+        self.kind = self.kind or KIND.get(self.function, "power")
 
     @property
     def unit(self) -> str:
-        return MEASURE[self.function]
+        return measure(self.program, self.function)
 
     def work(self, point: Point) -> int | None:
         """The point's work in the measure's unit: counted (calls from the profile), else the theory's for the
@@ -111,13 +123,14 @@ def points(program: str, size: int, report: str, counts: str, changed: set[str],
     """Each function's point at a size, read from the driver's profile and, where it ran, its counted run (the
     line counts as the reader printed them; "" where none). The counts' rules must fit the textbook's code; of
     changed code, what they no longer fit is left out."""
-    flat = {entry.name: entry for entry in gprofread.flat_profile(report)}
-    graph = gprofread.call_graph(report)
+    # by the functions' plain names: gprof gives a C++ function's with its parameters
+    flat = {programs.plain(entry.name): entry for entry in gprofread.flat_profile(report)}
+    graph = {programs.plain(name): entry for name, entry in gprofread.call_graph(report).items()}
     period = gprofread.sample_period(report)
     lines = linecounts.line_counts(counts) if counts else None
     work = theory.WORK[program](size)
     found = {}
-    for function in FUNCTIONS[program]:
+    for function in programs.methods(program):
         seconds = flat[function].self_seconds if function in flat else 0.0
         counted = {} if lines is None else linecounts.function_work(
             lines, function, programs.PROGRAMS[program].RULES.get(function, {}), function in changed)[0]
@@ -140,12 +153,12 @@ def demonstrated(s: summary.Summary, function: str) -> Point:
 def clocked_case(function: str, size: int) -> str:
     """The timing driver's case of a function at a size: a sorting method on its own filling, as the program sorts
     it."""
-    return clocked.case(function, size, "program" if function in sortshow.SORTING_METHODS else "")
+    return clocked.case(function, size, "program" if function in programs.methods("sortshow") else "")
 
 
 def clocked_cases() -> list[str]:
     """Every function of both programs at every size, for the timing driver."""
-    return [clocked_case(function, size) for program, functions in FUNCTIONS.items() for function in functions
+    return [clocked_case(function, size) for program in programs.PROGRAMS for function in programs.methods(program)
             for size in sizes(program)]
 
 
@@ -153,7 +166,7 @@ def layout_cases() -> list[str]:
     """The cases that both timing drivers clock, the code placed two ways: each function at a size where one
     call takes milliseconds at most (the sorts at the control experiment's size)."""
     steps = sizes("seqshow")
-    return [clocked_case(function, programs.control_size()) for function in FUNCTIONS["sortshow"]] + [
+    return [clocked_case(function, programs.control_size()) for function in programs.methods("sortshow")] + [
         clocked_case(seqshow.RECURSION, steps[min(1, len(steps) - 1)]), clocked_case(seqshow.ITERATION, steps[-1])]
 
 
@@ -170,12 +183,37 @@ def growths(s: summary.Summary, runs: dict[int, tuple[str, str]]) -> list[Growth
     read = [points(s.program, size, report, counts, s.changed, s.run.clocked)
             for size, (report, counts) in sorted(runs.items())]
     found = []
-    for function in FUNCTIONS[s.program]:
+    for function in programs.methods(s.program):
         line = [at[function] for at in read]
         if sizes(s.program)[-1] not in runs:
             line.append(demonstrated(s, function))
-        found.append(Growth(s.program, function, line, function in s.changed))
+        g = Growth(s.program, function, line, function in s.changed)
+        if s.program == "seqshow" and (g.changed or function not in KIND):
+            g.kind = kind(g)
+        found.append(g)
     return found
+
+
+def kind(g: Growth) -> str:
+    """How a changed or added function's work grows, of the forms that k's can take: a base to the power k or a
+    line in k, whichever the counted work lies closer to (the least squares of the logarithms' residuals)."""
+    pairs = [(p.size, g.work(p)) for p in g.points if g.work(p)]
+    if len(pairs) < 3:
+        return g.kind
+
+    def residuals(form: str) -> float:
+        fit = _fit(form, [size for size, _work in pairs], [float(work) for _size, work in pairs])
+        xs = [float(size) for size, _work in pairs]
+        ys = [float(work) for _size, work in pairs]
+        mx, my = sum(xs) / len(xs), sum(ys if form == "line" else map(log, ys)) / len(ys)
+        predicted = [my + (fit.value if form == "line" else log(fit.value)) * (x - mx) for x in xs]
+        if form == "line":
+            if min(predicted) <= 0:
+                return float("inf")
+            predicted = [log(value) for value in predicted]
+        return sum((log(y) - value) ** 2 for y, value in zip(ys, predicted))
+
+    return min(("base", "line"), key=residuals)
 
 
 def mismatches(found: list[Growth]) -> list[str]:
@@ -218,10 +256,9 @@ def _line(xs: list[float], ys: list[float], weights: list[float] | None = None,
     return slope, summary.DEVIATIONS * deviation
 
 
-def _fit(function: str, sizes: list[int], values: list[float], weights: list[float] | None = None,
+def _fit(kind: str, sizes: list[int], values: list[float], weights: list[float] | None = None,
          scatter: bool = False) -> Fit | None:
-    """The growth of values over the sizes, as the function's kind of growth fits it."""
-    kind = KIND[function]
+    """The growth of values over the sizes, as a kind of growth (KIND) fits it."""
     xs = [log(size) if kind == "power" else float(size) for size in sizes]
     ys = values if kind == "line" else [log(value) for value in values]
     line = _line(xs, ys, weights, scatter)
@@ -237,7 +274,7 @@ def work_fit(g: Growth, theory_counts: bool = False) -> Fit | None:
     """The growth of the counted work (with theory_counts, of the theory's, where it fixes the work)."""
     pairs = [(p.size, p.theory.get(g.unit) if theory_counts else g.work(p)) for p in g.points]
     pairs = [(size, value) for size, value in pairs if value]
-    return _fit(g.function, [size for size, _value in pairs], [float(value) for _size, value in pairs])
+    return _fit(g.kind, [size for size, _value in pairs], [float(value) for _size, value in pairs])
 
 
 # The least spread a clocked time is weighed with in a fit, as a share of it.
@@ -252,14 +289,14 @@ def time_fit(g: Growth) -> Fit | None:
     enough, each weighted by its samples (the variance of a time's logarithm from n samples is 1/n), and nothing
     to fit for a line."""
     if all(p.clocked for p in g.points):
-        line = KIND[g.function] == "line"
+        line = g.kind == "line"
         spreads = [max(p.clocked.notch / p.time, LEAST_SPREAD) * (p.time * 1e9 if line else 1.0) for p in g.points]
-        return _fit(g.function, [p.size for p in g.points], [p.time * 1e9 if line else p.time for p in g.points],
+        return _fit(g.kind, [p.size for p in g.points], [p.time * 1e9 if line else p.time for p in g.points],
                     [1 / spread ** 2 for spread in spreads], scatter=True)
-    if KIND[g.function] == "line":
+    if g.kind == "line":
         return None
     timed = [p for p in g.points if p.timed]
-    return _fit(g.function, [p.size for p in timed], [p.time for p in timed], [float(p.samples) for p in timed])
+    return _fit(g.kind, [p.size for p in timed], [p.time for p in timed], [float(p.samples) for p in timed])
 
 
 @dataclass

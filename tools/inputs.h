@@ -1,7 +1,8 @@
 // The data that the tooling's drivers sort: sortshow's own fillings at any size, and the control inputs made
-// from them. sortshow fills its array four times from one generator, so at n numbers method i (in main's order)
-// sorts the values i·n ... (i + 1)·n − 1 of the generator's stream; one call of generujpole over 4·n numbers
-// writes that same stream. The control inputs hold the order apart from the work the theory fixes:
+// from them. sortshow fills its array before each method from one generator, so at n numbers method i (in main's
+// order) sorts the values i·n ... (i + 1)·n − 1 of the generator's stream; one call of generujpole over m·n
+// numbers, m methods, writes that same stream. The methods are main's as it stands (sortshow_steps.h, which the
+// build writes from main.cpp). The control inputs hold the order apart from the work the theory fixes:
 //
 //     program      the method's own filling, as sortshow sorts it
 //     sorted       the same values in ascending order (the same comparisons for selectsort and bubblesort)
@@ -11,6 +12,7 @@
 #define TOOLS_INPUTS_H
 
 #include "sortshow.h"
+#include "sortshow_steps.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,8 +26,8 @@
 namespace inputs {
 
 // The order in which sortshow's main runs its methods: the index of each one's filling.
-inline const char* const methods[] = {"selectsort", "bubblesort", "shakersort", "quicksort"};
-constexpr int method_count = 4;
+inline const char* const (&methods)[sortshow_steps::count] = sortshow_steps::names;
+constexpr int method_count = sortshow_steps::count;
 
 inline int method_index(const char* name)
 {
@@ -37,8 +39,8 @@ inline int method_index(const char* name)
     return -1;
 }
 
-// The generator's stream, 4·n values: generujpole keeps its state from call to call, so the stream is made
-// once, for the largest size asked, before anything else calls it.
+// The generator's stream, m·n values for m methods: generujpole keeps its state from call to call, so the stream is
+// made once, for the largest size asked, before anything else calls it.
 inline std::vector<int>& stream()
 {
     static std::vector<int> values;
@@ -47,8 +49,8 @@ inline std::vector<int>& stream()
 
 inline void make_stream(int largest)
 {
-    stream().resize(static_cast<std::size_t>(4) * static_cast<std::size_t>(largest));
-    generujpole(stream().data(), 4 * largest);
+    stream().resize(static_cast<std::size_t>(method_count) * static_cast<std::size_t>(largest));
+    generujpole(stream().data(), method_count * largest);
 }
 
 // A shuffle of 0 ... n − 1 that is the same on every platform: Fisher and Yates's, driven by a 64-bit linear
@@ -70,7 +72,7 @@ inline std::vector<int> permutation(int n)
 inline std::vector<int> input(const char* method, const char* kind, int n)
 {
     const int index = method_index(method);
-    if (index < 0 || n < 1 || static_cast<std::size_t>(4) * static_cast<std::size_t>(n) > stream().size()) {
+    if (index < 0 || n < 1 || static_cast<std::size_t>(method_count) * static_cast<std::size_t>(n) > stream().size()) {
         return {};
     }
     const auto first = stream().begin() + static_cast<std::ptrdiff_t>(index) * n;
@@ -95,20 +97,7 @@ inline std::vector<int> input(const char* method, const char* kind, int n)
 // One call of a method on an array of n numbers, as sortshow's main calls it.
 inline void sort(int index, int* a, int n)
 {
-    switch (index) {
-    case 0:
-        selectsort(a, n);
-        break;
-    case 1:
-        bubblesort(a, n);
-        break;
-    case 2:
-        shakersort(a, n);
-        break;
-    default:
-        quicksort(a, 0, n - 1);
-        break;
-    }
+    sortshow_steps::calls[index](a, n);
 }
 
 // What is wrong with a sort's result, in one line that the report reads; empty where the result is its input in

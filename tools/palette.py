@@ -17,9 +17,10 @@ LINE = MEASUREMENT  # quiet lines: the page's rules of tables, a function's tie 
 CODE = "#f2f2f2"  # the backing of code on the page, and of main's box in the call graph
 NOTE = "#fffbe6"  # the theory's notes beside the call graph's boxes
 HOOK_EDGE = "#555555"  # the dotted edges from the functions to the counting hook
-# The growth pictures' functions, each also told by its marker and its name: blue, orange, green and purple, dark
-# enough for their names on the paper (5.3, 4.9, 5.5 and 8.6:1).
-SERIES = ["#2f6db5", "#b35806", "#1b7837", "#762a83"]
+# The growth pictures' functions, each also told by its marker and its name: blue, orange, green and purple for
+# the textbook's four methods, then red and teal for methods a student adds, dark enough for their names on the
+# paper (5.3, 4.9, 5.5, 8.6, 7.8 and 6.9:1).
+SERIES = ["#2f6db5", "#b35806", "#1b7837", "#762a83", "#a50f15", "#01665e"]
 
 # Self time as a share of the samples, light to dark: a sequential
 # palette (viridis) that colour-blind readers tell apart and that stays in

@@ -16,12 +16,12 @@ from html import escape
 from math import log10
 
 import formats
+import programs
 import summary
 from palette import BAR, INK, MEASUREMENT, MUTED, PAPER
 from textsize import text_width, wrap
 from i18n import N_, _
-import programs
-from programs import sortshow
+
 
 FONT = 'font-family="DejaVu Sans, Arial, Helvetica, sans-serif"'
 SUPERSCRIPT = str.maketrans("0123456789", "⁰¹²³⁴⁵⁶⁷⁸⁹")
@@ -209,7 +209,7 @@ def _not_sorting(s: summary.Summary) -> list[str]:
 def sortshow_panel(s: summary.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0) -> Panel:
     """drop: how much lower than usual its plot starts at least, so that the axes of panels side by side
     line up."""
-    sorts = [s.row(name) for name in sortshow.SORTING_METHODS]
+    sorts = [s.row(name) for name in programs.methods("sortshow")]
     longest = max([row.self_seconds for row in sorts] + [s.hook.seconds]) or 1
     bars = []
     for row in sorts:
@@ -359,7 +359,7 @@ def _figures(rows: list[Row]) -> float:
 
 def sortshow_chart(s: summary.Summary) -> str:
     """Self time per sorting method and of the counting hook, with the work that the theory fixes."""
-    sorts = [s.row(name) for name in sortshow.SORTING_METHODS]
+    sorts = [s.row(name) for name in programs.methods("sortshow")]
     longest = max([row.self_seconds for row in sorts] + [s.hook.seconds]) or 1
     rows, desc = [], [_("Self time of each sorting method on {count} elements, as the profile sampled it, beside "
                         "the work that the theory fixes.").format(count=formats.spaced(programs.size("sortshow")))]

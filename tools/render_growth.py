@@ -22,7 +22,8 @@ from render_chart import PITCH, TEXT, TITLE, decade, svg_open, svg_text
 from textsize import text_width
 
 NAMES = {seqshow.RECURSION: N_("recursion"), seqshow.ITERATION: N_("iteration")}
-MARKERS = ("circle", "square", "triangle", "diamond")
+# Each series' marker, as many as the palette's colours (palette.SERIES).
+MARKERS = ("circle", "square", "triangle", "diamond", "down", "plus")
 
 
 def name(function: str) -> str:
@@ -40,13 +41,12 @@ def size_label(program: str, size: int) -> str:
     return formats.spaced(size) if growth.POWER[program] else f"F({size})"
 
 
-def fit_text(function: str, fit: growth.Fit | None, few: str = "", brief: bool = False) -> str:
+def fit_text(kind: str, fit: growth.Fit | None, few: str = "", brief: bool = False) -> str:
     """A fitted growth in words: 2.00 ± 0.01 (an exponent of n), 1.618 ± 0.004 times per step of k (a base), or
     1.00 ± 0.00 more per step (a line); brief, under a heading that says what it is: 2.00 ± 0.01, 1.618 ± 0.004×,
     +1.00 ± 0.00."""
     if fit is None:
         return few
-    kind = growth.KIND[function]
     places = 3 if kind == "base" else 2
     text = _("{value} ± {uncertainty}").format(value=formats.decimal(fit.value, places),
                                                uncertainty=formats.decimal(fit.uncertainty, places))
@@ -59,8 +59,8 @@ def fit_text(function: str, fit: growth.Fit | None, few: str = "", brief: bool =
 
 def time_fit_text(g: growth.Growth, fit: growth.Fit | None, few: str = "", brief: bool = False) -> str:
     """A fitted growth of the time: as fit_text, but a line's (the iteration's) in nanoseconds per step of k."""
-    if fit is None or growth.KIND[g.function] != "line":
-        return fit_text(g.function, fit, few, brief)
+    if fit is None or g.kind != "line":
+        return fit_text(g.kind, fit, few, brief)
     text = _("{value} ± {uncertainty}").format(value=formats.decimal(fit.value, 2),
                                                uncertainty=formats.decimal(fit.uncertainty, 2))
     return _("+{growth} ns") .format(growth=text) if brief else _("{growth} ns more per step").format(growth=text)
@@ -121,10 +121,10 @@ def steps_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[list
     rows = []
     for g in growths:
         steps = growth.steps(g)
-        theory_fit = fit_text(g.function, growth.work_fit(g, theory_counts=True), _("no formula"), True)
+        theory_fit = fit_text(g.kind, growth.work_fit(g, theory_counts=True), _("no formula"), True)
         rows.append([[f"{labelled(g)}:", _(g.unit)],
                      [times(step.work) or "—" for step in steps],
-                     [fit_text(g.function, growth.work_fit(g), brief=True), f"({theory_fit})"],
+                     [fit_text(g.kind, growth.work_fit(g), brief=True), f"({theory_fit})"],
                      [step_time(step) or "—" for step in steps],
                      [time_fit_text(g, growth.time_fit(g), _("too few samples"), True)]])
     return head, rows
@@ -164,10 +164,9 @@ def reading(growths: list[growth.Growth]) -> list[str]:
         work, time = growth.work_fit(g), growth.time_fit(g)
         if work is None:
             continue
-        values = {"function": labelled(g), "unit": _(g.unit), "work": fit_text(g.function, work),
+        values = {"function": labelled(g), "unit": _(g.unit), "work": fit_text(g.kind, work),
                   "time": time_fit_text(g, time)}
-        kind = growth.KIND[g.function]
-        if kind == "power":
+        if g.kind == "power":
             text = _("{function}: its {unit} grow as n to the power {work}") if time is None else _(
                 "{function}: its {unit} grow as n to the power {work}, its time as n to the power {time}")
         else:
@@ -203,8 +202,13 @@ def _marker(kind: str, x: float, y: float, colour: str) -> str:
         return f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{m}" fill="{colour}"/>'
     if kind == "square":
         return f'<rect x="{x - m:.1f}" y="{y - m:.1f}" width="{2 * m}" height="{2 * m}" fill="{colour}"/>'
-    corners = ([(x, y - m - 1), (x + m + 1, y + m), (x - m - 1, y + m)] if kind == "triangle"
-               else [(x, y - m - 1), (x + m + 1, y), (x, y + m + 1), (x - m - 1, y)])
+    t = m / 3  # half a plus's arm
+    corners = {"triangle": [(x, y - m - 1), (x + m + 1, y + m), (x - m - 1, y + m)],
+               "down": [(x, y + m + 1), (x + m + 1, y - m), (x - m - 1, y - m)],
+               "diamond": [(x, y - m - 1), (x + m + 1, y), (x, y + m + 1), (x - m - 1, y)],
+               "plus": [(x - t, y - m), (x + t, y - m), (x + t, y - t), (x + m, y - t), (x + m, y + t), (x + t, y + t),
+                        (x + t, y + m), (x - t, y + m), (x - t, y + t), (x - m, y + t), (x - m, y - t),
+                        (x - t, y - t)]}[kind]
     return f'<polygon points="{" ".join(f"{a:.1f},{b:.1f}" for a, b in corners)}" fill="{colour}"/>'
 
 

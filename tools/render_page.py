@@ -411,7 +411,7 @@ def guide(s: summary.Summary) -> str:
                       "itself, one for each part of the array it split off.").format(**recursive_calls(s, "quicksort"))
         caller = _("A line above a function in the call graph names a caller and how many of the calls came from "
                    "it: <code>{count}/{count} main</code> above <code>generujpole</code> says that all {count} of its "
-                   "calls came from <code>main</code>.").format(count=len(sortshow.SORTING_METHODS))
+                   "calls came from <code>main</code>.").format(count=len(programs.methods("sortshow")))
     else:
         recursion = _("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
                       "it shows {outside} for <code>Fibonacci_rekurzivne</code>. The call graph shows all of them as "
@@ -471,7 +471,7 @@ def lesson(summaries: list[summary.Summary]) -> str:
         if s.program == "sortshow":
             counted = {(w.function, w.unit): w.counted for w in s.work}
             rows = []
-            for name in sortshow.SORTING_METHODS:
+            for name in programs.methods("sortshow"):
                 comparisons = s.comparisons(name)
                 exchanges = counted.get((name, counts.EXCHANGES))
                 guesses = s.mispredicted(name)
@@ -481,8 +481,8 @@ def lesson(summaries: list[summary.Summary]) -> str:
                              "" if comparisons is None else formats.spaced(comparisons),
                              "" if exchanges is None else formats.spaced(exchanges),
                              "" if guesses is None else formats.spaced(guesses)])
-            parts.append("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each method, "
-                                        "four ways:").format(size=num(formats.spaced(programs.size(s.program))))
+            parts.append("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each "
+                                        "method:").format(size=num(formats.spaced(programs.size(s.program))))
                          + "</p>"
                          + table([_("method"), _("time, clocked"), _("comparisons"), _("exchanges"),
                                   _("wrong guesses (simulated)")], rows, {1, 2, 3, 4})
@@ -552,7 +552,7 @@ def exercises(summaries: list[summary.Summary]) -> list[tuple[str, str]]:
                       _("(n − 1)² = {textbook}: n − 1 passes, each of n − 1 comparisons of neighbours. This run "
                         "counted {counted}.").format(textbook=formats.spaced(textbook),
                                                      counted=formats.spaced(sort.comparisons("bubblesort")))))
-        timed = [name for name in sortshow.SORTING_METHODS if sort.clocked(name)]
+        timed = [name for name in programs.methods("sortshow") if sort.clocked(name)]
         if timed:
             slowest = max(timed, key=lambda name: sort.clocked(name).seconds)
             guesses, comparisons = sort.mispredicted(slowest), sort.comparisons(slowest)
@@ -667,7 +667,7 @@ def measurement(summaries: list[summary.Summary]) -> str:
 
 
 def titles() -> dict[str, str]:
-    return {"sortshow": _("sortshow: sorting {size} numbers four ways").format(
+    return {"sortshow": _("sortshow: sorting {size} numbers, method by method").format(
                 size=formats.spaced(programs.size("sortshow"))),
             "seqshow": _("seqshow: F({k}) by recursion and by iteration").format(k=programs.size("seqshow"))}
 

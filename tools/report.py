@@ -259,7 +259,7 @@ def clock(drivers: list[tuple[Path, list[str]]], folder: Path) -> tuple[list[dic
 
 def simulate_control(args, data: str, folder: Path) -> branches.Simulated:
     """The branch simulator's run of the four methods on one input of the control experiment."""
-    cases = [clocked.case(method, programs.control_size(), data) for method in sortshow.SORTING_METHODS]
+    cases = [clocked.case(method, programs.control_size(), data) for method in programs.methods("sortshow")]
     return branches.simulate(args.valgrind, args.timed, folder, 20 * TIME_LIMIT, ["--once", *cases])
 
 
@@ -432,13 +432,14 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
         print("\n" + _("== The programs' functions clocked without the profiler, at every size and on the control "
                        "experiment's data"), flush=True)
         cases = growth.clocked_cases() + [clocked.case(method, programs.control_size(), data)
-                                          for data in sortshow.CONTROL_INPUTS for method in sortshow.SORTING_METHODS]
+                                          for data in sortshow.CONTROL_INPUTS
+                                          for method in programs.methods("sortshow")]
         drivers = [(args.timed, list(dict.fromkeys(cases)))] + [(driver, growth.layout_cases())
                                                                 for driver in args.timed_placed or ()]
         (times, *placed), wrong = clock(drivers, out / "timed")
         runs[0].wrong_sorts += [w for w in wrong if w not in runs[0].wrong_sorts]
         for r in runs:
-            functions = set(growth.FUNCTIONS[r.program])
+            functions = set(programs.methods(r.program))
             r.clocked = {case: value for case, value in times.items() if case.split(":")[0] in functions}
             r.layout = layout(times, placed, functions)
     return runs, ordinary
@@ -523,9 +524,9 @@ def main(argv=None):
         print(f"No catalogue for the language {language} in {args.locale_dir}: the report is in English. "
               "It is compiled by the build with msgfmt: sudo apt-get install gettext", file=sys.stderr)
     TIME_LIMIT = args.time_limit
-    # everything the report runs and says at each program's size as built
-    programs.read_sizes({name: path.read_text(errors="replace")
-                         for name, path in zip(("sortshow", "seqshow"), args.sources or ())})
+    # everything the report runs and says at each program's size, of the functions its main calls, as built
+    programs.read({name: path.read_text(errors="replace")
+                   for name, path in zip(("sortshow", "seqshow"), args.sources or ())})
     try:
         runs, ordinary = measure(args, out)
     except Stopped as failure:

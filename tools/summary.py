@@ -329,7 +329,8 @@ class Summary:
         return seconds / self.sampled_seconds if self.sampled_seconds > 0 else 0.0
 
     def row(self, name: str) -> Row | None:
-        return next((row for row in self.rows if row.name == name), None)
+        """A function's row, by its name as gprof gives it or without the parameters of a C++ function's."""
+        return next((row for row in self.rows if name in (row.name, programs.plain(row.name))), None)
 
     @property
     def marginal(self) -> Marginal | None:
@@ -360,7 +361,8 @@ class Summary:
         """A function's time clocked without the profiler at a size (by default the program's own), on its own
         data where it sorts."""
         size = programs.size(self.program) if size is None else size
-        data = "program" if function in sortshow.SORTING_METHODS else ""
+        function = programs.plain(function)
+        data = "program" if function in programs.methods("sortshow") else ""
         return self.run.clocked.get(clocked.case(function, size, data))
 
 
@@ -515,7 +517,7 @@ def mispredicted_work(s: Summary) -> list[Work]:
     if s.run.simulated is None or s.program != "sortshow" or not s.work:
         return []
     return [Work(name, counts.MISPREDICTED, s.mispredicted(name), None, _(theory.SIMULATED_BRANCHES), "")
-            for name in sortshow.SORTING_METHODS]
+            for name in programs.methods("sortshow")]
 
 
 def heat_maps(s: Summary, lines: dict[int, linecounts.Line]) -> dict[str, list[HeatLine]]:
@@ -768,7 +770,7 @@ def brief(s: Summary) -> list[str]:
     """The first screen's words on the times: how many calls each median is of, and in one sentence what the
     control experiment shows of the slowest method that compares whatever the data (finding, in full, is the
     control's section's)."""
-    times = [c for c in (s.clocked(name) for name in sortshow.SORTING_METHODS) if c]
+    times = [c for c in (s.clocked(name) for name in programs.methods("sortshow")) if c]
     runs = _("Each time: the median of {least} to {most} calls (the thread's CPU time), in brackets the middle "
              "half.").format(
         least=min(c.runs for c in times), most=max(c.runs for c in times)) if times else ""

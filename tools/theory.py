@@ -199,7 +199,7 @@ def quicksort_calls() -> int:
 
 def sortshow_expected() -> list[Expected]:
     size, work = programs.size("sortshow"), sortshow_work()
-    fills = len(sortshow.SORTING_METHODS)  # a fresh filling before each method
+    fills = len(programs.methods("sortshow"))  # a fresh filling before each method
     tree = work["quicksort"][CALLS]
     select, bubble = work["selectsort"][COMPARISONS], work["bubblesort"][COMPARISONS]
     return [

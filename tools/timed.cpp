@@ -9,18 +9,19 @@
 //     timed --once CASE ...   each case called once and not timed (for the branch simulator)
 //
 // A case is METHOD:INPUT:N for sortshow's methods (INPUT: program, sorted, reversed or permutation; tools/inputs.h)
-// or FUNCTION:K for seqshow's. Each line printed is the case as given, then the seconds of each call timed:
+// or FUNCTION:K for seqshow's functions: those that each program's main calls (sortshow_steps.h, seqshow_steps.h,
+// which the build writes from main.cpp). Each line printed is the case as given, then the seconds of each call timed:
 //
 //     bubblesort:program:20000 0.301 0.298
 //
 // A sort's result is checked on its first call, outside the time: where it is not its input in ascending order,
 // the driver prints "wrong METHOD:INPUT:N WHAT" (inputs::wrong) before the case's times, in both modes.
 //
-// A call shorter than the clock can time well is timed in a batch of calls (the iteration), and the line gives
-// one call's share of each batch. A sort is timed call by call, each on a fresh copy of its input, until the
-// round has spent a hundredth of a second on it.
+// A call shorter than the clock can time well (the iteration, of some nanoseconds) is timed in a batch of calls,
+// and the line gives one call's share of each batch. A sort is timed call by call, each on a fresh copy of its input,
+// until the round has spent a hundredth of a second on it.
 #include "inputs.h"
-#include "seqshow.h"
+#include "seqshow_steps.h"
 #include "sortshow.h"
 
 #include <cerrno>
@@ -64,7 +65,8 @@ double cpu_seconds()
 // A round times a case until it has spent this long on it (at least one call): a sort of a few microseconds is
 // then timed hundreds of times, bubble sort of 20 000 numbers once.
 const double round_seconds = 0.01;
-// The iteration's calls are timed in batches of this many.
+// A function whose one call takes less than this is timed in batches of calls, of this many.
+const double shortest = 1e-4;
 const int batch = 10000;
 
 struct Case {
@@ -97,9 +99,11 @@ bool parse(const std::string& text, Case& found, int& largest)
     found.text = text;
     if (second == std::string::npos) {
         found.argument = static_cast<int>(number(text.c_str() + first + 1, 46));
-        found.function = name == "Fibonacci_rekurzivne" ? Fibonacci_rekurzivne
-                         : name == "Fibonacci_iteraci"  ? Fibonacci_iteraci
-                                                        : nullptr;
+        for (int i = 0; i < seqshow_steps::count; i++) {
+            if (name == seqshow_steps::names[i]) {
+                found.function = seqshow_steps::calls[i];
+            }
+        }
         return found.function != nullptr && found.argument != 0;
     }
     found.input = text.substr(first + 1, second - first - 1);
@@ -115,7 +119,7 @@ bool parse(const std::string& text, Case& found, int& largest)
 int usage()
 {
     std::fputs("usage: timed [--once] CASE ... (CASE: METHOD:INPUT:N, INPUT program, sorted, reversed or "
-               "permutation, N 1 ... 1000000; or Fibonacci_rekurzivne:K, Fibonacci_iteraci:K, K 1 ... 46)\n",
+               "permutation, N 1 ... 1000000; or FUNCTION:K, K 1 ... 46)\n",
                stderr);
     return 2;
 }
@@ -142,21 +146,28 @@ std::vector<double> time_sort(const Case& c, bool once)
     return times;
 }
 
-// The recursion call by call; the iteration, far shorter than a reading of the clock, in batches.
+// The recursion call by call; the iteration, far shorter than a reading of the clock, in batches: a function
+// whose first call took less than the shortest. That first call is the first time, where calls are timed one by one.
 std::vector<double> time_function(const Case& c, bool once)
 {
-    const int calls = once || c.function != Fibonacci_iteraci ? 1 : batch;
-    std::vector<double> times;
-    double spent = 0.0;
-    do {
+    const auto timed = [&c](int calls) {
         const double start = cpu_seconds();
         for (int k = 0; k < calls; k++) {
             sink = c.function(c.argument);
         }
-        const double took = cpu_seconds() - start;
+        return cpu_seconds() - start;
+    };
+    double spent = timed(1);
+    const int calls = spent < shortest ? batch : 1;
+    std::vector<double> times;
+    if (calls == 1) {
+        times.push_back(spent);
+    }
+    while (!once && (times.empty() || spent < round_seconds)) {
+        const double took = timed(calls);
         times.push_back(took / calls);
         spent += took;
-    } while (!once && spent < round_seconds);
+    }
     return times;
 }
 

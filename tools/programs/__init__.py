@@ -56,6 +56,22 @@ def defined(source: str) -> list[str]:
     return [name for name in dict.fromkeys(found) if name != "main"]
 
 
+# A statement of main that calls a function, its result kept or not: `selectsort(a, size);`, `r = F(vstup);`.
+_CALL = re.compile(r"^\s*(?:\w+\s*=\s*)?(\w+)\((.*)\);\s*$")
+
+
+def calls(program: str, source: str) -> list[tuple[str, str]]:
+    """The functions of the source that main calls, each once, in main's order, with the arguments of its first
+    call as main writes them: sortshow's methods (not the filling before each), seqshow's ways of computing."""
+    own = set(defined(source)) - {getattr(PROGRAMS[program], "FILLING", "")}
+    found: dict[str, str] = {}
+    for line in definition(source, "main").splitlines():
+        match = _CALL.match(line)
+        if match and match[1] in own:
+            found.setdefault(match[1], match[2])
+    return list(found.items())
+
+
 def plain(name: str) -> str:
     """A function's name without the parameters that gprof shows of a C++ function."""
     return name.split("(")[0]
@@ -78,18 +94,30 @@ def changed(program: str, source: str) -> set[str]:
     return {name for name, found in fingerprints(source, textbook, program).items() if found != textbook[name]}
 
 
-# Each program's size as built, where its source was read (read_sizes); else the textbook's.
+# What the sources as built say, where they were read (read): each program's size and the functions its main calls.
 _built: dict[str, int] = {}
+_methods: dict[str, tuple[str, ...]] = {}
 
 
-def read_sizes(sources: dict[str, str]) -> None:
-    """Takes each program's size from its main.cpp as built (its line SIZE_LINE), for everything the report says
-    and runs: a student who changes main's size sees every figure at that size."""
+def read(sources: dict[str, str]) -> None:
+    """Takes each program's size (its line SIZE_LINE) and the functions that its main calls from its main.cpp as
+    built, for everything the report says and runs: a student who changes main's size sees every figure at that
+    size, and a method added to main is measured like the others."""
     _built.clear()
+    _methods.clear()
     for program, source in sources.items():
         found = PROGRAMS[program].SIZE_LINE.search(source)
         if found:
             _built[program] = int(found[1])
+        called = tuple(name for name, _arguments in calls(program, source))
+        if called:
+            _methods[program] = called
+
+
+def methods(program: str) -> tuple[str, ...]:
+    """The functions whose work the program shows, in main's order, as built: sortshow's sorting methods,
+    seqshow's ways of computing; the textbook's where the source was not read."""
+    return _methods.get(program) or PROGRAMS[program].TEXTBOOK_ORDER
 
 
 def size(program: str) -> int:

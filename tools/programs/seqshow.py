@@ -13,6 +13,8 @@ SIZE_LINE = re.compile(r"(?<=int vstup = )(\d+)(?=;)")  # where the code as buil
 
 RECURSION = "Fibonacci_rekurzivne"
 ITERATION = "Fibonacci_iteraci"
+# The textbook's ways of computing, in the order its main runs them (as built, programs.methods reads main).
+TEXTBOOK_ORDER = (RECURSION, ITERATION)
 
 # Each function as the textbook writes it, as a fingerprint of its code (programs.fingerprint); main's decides
 # the argument.

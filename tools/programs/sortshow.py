@@ -5,6 +5,8 @@ A change to main.cpp that renames a function, rewrites a counted line or changes
 
 import re
 
+from typing import NamedTuple
+
 from counts import CALLS, COMPARISONS, EXCHANGES, STEPS
 from i18n import N_
 from linecounts import ENTRY, Rule
@@ -12,8 +14,10 @@ from linecounts import ENTRY, Rule
 SIZE = 20000  # main's `const int size` as the textbook has it: the array that each method sorts
 SIZE_LINE = re.compile(r"(?<=const int size = )(\d+)(?=;)")  # where the code as built says its size
 
-# The sorting methods, in the order main runs them; the three whose work grows with the square of n.
+# The textbook's sorting methods, in the order its main runs them (as built, programs.methods reads main); the
+# three whose work grows with the square of n.
 SORTING_METHODS = ("selectsort", "bubblesort", "shakersort", "quicksort")
+TEXTBOOK_ORDER = SORTING_METHODS
 QUADRATIC = SORTING_METHODS[:3]
 # The function that fills the array before each method.
 FILLING = "generujpole"
@@ -31,36 +35,47 @@ CONTROL_INPUTS = {"program": N_("its own filling"), "sorted": N_("sorted"), "rev
 TEXTBOOK = {"generujpole": "18411e72bf8a64a5", "selectsort": "c2a6f994a65e13c2", "bubblesort": "a8d25c6b5e07945a",
             "shakersort": "22ca79d2e43aff31", "quicksort": "c5d2bc7e4dab1f95", "main": "9d3d0c2c9b99ccd7"}
 
-# The methods' names as a textbook in the page's language calls them, beside the functions' names.
-METHOD_NAMES = {"selectsort": N_("selection sort"), "bubblesort": N_("bubble sort"), "shakersort": N_("shaker sort"),
-                "quicksort": N_("quicksort")}
 
+class Method(NamedTuple):
+    """What the tooling cannot read of a method from the code: its name in a textbook (in English, shown in the
+    page's language), and which of its lines count what (linecounts.Rule), by the unit counted."""
+    name: str
+    rules: dict[str, Rule]
+
+
+# One entry a method. A method that a student adds and calls from main is profiled, checked, clocked and grown
+# without one; an entry gives it its textbook name and its counted work (docs/lab.md).
+#
 # Which lines count what. At -O2 GCC gives no count of its own to a line whose code it merged into another's (a
 # load shared with the comparison before it, a return folded into a shared exit), so each rule names lines that
 # keep code in both compilers: an exchange is counted on its first store, a leaf as the calls that passed one test
 # and not the next. A scanning `while (cond) {` line counts every evaluation of its condition, the failing last
 # one too, in both readers; the outer `while` line does not (GCC adds its entry block to it), so the partition
 # steps are the turns of the `if` inside it.
-RULES = {
-    "selectsort": {
+METHODS = {
+    "selectsort": Method(N_("selection sort"), {
         COMPARISONS: Rule(("if (a[j] < a[min]) {",)),
         EXCHANGES: Rule(("a[min] = a[i];",)),
-    },
-    "bubblesort": {
+    }),
+    "bubblesort": Method(N_("bubble sort"), {
         COMPARISONS: Rule(("if (a[j] < a[j - 1]) {",)),
         EXCHANGES: Rule(("a[j - 1] = a[j];",)),
-    },
-    "shakersort": {  # a pass down, then a pass up
+    }),
+    "shakersort": Method(N_("shaker sort"), {  # a pass down, then a pass up
         COMPARISONS: Rule(("if (pole[i - 1] > pole[i]) {", "if (pole[i] > pole[i + 1]) {")),
         EXCHANGES: Rule(("pole[i - 1] = pole[i];", "pole[i + 1] = pole[i];")),
-    },
-    "quicksort": {
+    }),
+    "quicksort": Method(N_("quicksort"), {
         CALLS: Rule((ENTRY,)),
         STEPS: Rule(("if (dolnimez <= hornimez) {",)),
         COMPARISONS: Rule(("while (a[dolnimez] < mez) {", "while (a[hornimez] > mez) {")),
         EXCHANGES: Rule(("a[dolnimez] = a[hornimez];",)),
-    },
+    }),
 }
+
+# The methods' names as a textbook calls them, beside the functions' names; the lines that count their work.
+METHOD_NAMES = {function: method.name for function, method in METHODS.items()}
+RULES = {function: method.rules for function, method in METHODS.items()}
 
 # What main prints, line by line, in English: the page's gloss of the Czech transcript.
 GLOSS = {
