@@ -61,7 +61,10 @@ CASES = {
                  # its growth: the same exponent, half the work at every size (n(n − 1)/2 at 10 000)
                  "bubble sort (changed): its comparisons grow as n to the power 2.00 ± 0.00", "49 995 000",
                  # the added method grown, clocked and checked like the others, in a colour of its own
-                 "insertion sort: its comparisons grow as n to the power 2.00", "#a50f15"],
+                 "insertion sort: its comparisons grow as n to the power 2.00", "#a50f15",
+                 # the answer to Your turn: the textbook's figure, then this run's as changed code's
+                 "(n − 1)² = 399 960 001: n − 1 passes, each of n − 1 comparisons of neighbours. This run's "
+                 "bubblesort is not the textbook's code, and counted 199 990 000."],
     },
     # two sorts that no longer sort, and a function that main never calls: each named, the page written, status 1
     "wrong-sort": {

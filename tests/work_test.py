@@ -91,6 +91,26 @@ class Textbook(unittest.TestCase):
                 programs.definition(text, "Fibonacci_iteraci")
 
 
+class ChangedCode(unittest.TestCase):
+    MEMO = ("    if (to == 1) {\n        return 1;\n    }\n",
+            "    if (to == 1) {\n        return 1;\n    }\n"
+            "    if (known[to] != 0) {\n        return known[to];\n    }\n")
+
+    def test_a_leaf_is_counted_only_where_the_lines_between_its_tests_are_the_textbook_s(self):
+        # each line of the recursion run once: what matters is which rules still count what they say
+        source = (ROOT / "seqshow" / "main.cpp").read_text()
+        cases = [("the textbook's", source, [ZEROS, ONES]),
+                 # a memo's look-up between the test for 1 and the recursion: its returns are no leaves
+                 ("a memo", source.replace(*self.MEMO), [ZEROS])]
+        for case, text, counted in cases:
+            with self.subTest(case=case):
+                lines = {n: linecounts.Line(n, 1, line) for n, line in enumerate(text.splitlines(), 1)}
+                work, missing = linecounts.function_work(lines, seqshow.RECURSION, seqshow.RULES[seqshow.RECURSION],
+                                                         lenient=True)
+                self.assertEqual(([unit for unit in (ZEROS, ONES) if unit in work], missing),
+                                 (counted, [unit for unit in (ZEROS, ONES) if unit not in counted]))
+
+
 class Steps(unittest.TestCase):
     """What the drivers call of a program, read from its main as it stands (tools/steps.py)."""
 

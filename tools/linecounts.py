@@ -64,9 +64,12 @@ def _count(shown: str) -> int | None:
 
 @dataclass(frozen=True)
 class Rule:
-    """A count of work as the counts of source lines (their text, without the indent) added and subtracted."""
+    """A count of work as the counts of source lines (their text, without the indent) added and subtracted; where
+    the difference counts what the lines between do (a leaf: the calls that passed one test and not the next),
+    those lines, which the code must still have between the first added and the first subtracted line."""
     add: tuple[str, ...]
     subtract: tuple[str, ...] = ()
+    between: tuple[str, ...] = ()
 
 
 ENTRY = ""  # the line that opens the function: its count is the calls
@@ -131,5 +134,13 @@ def function_work(lines: dict[int, Line], name: str, rules: dict[str, Rule],
 
 
 def rule_count(body: list[Line], rule: Rule) -> int:
-    """One count of a function's work: its rule's lines added and subtracted."""
+    """One count of a function's work: its rule's lines added and subtracted. Where the rule names the lines
+    between, other code there (a look-up before the recursion, say) is an error: the difference no longer counts
+    what the rule says."""
+    if rule.between:
+        texts = [line.text.strip() for line in body]
+        first, last = texts.index(rule.add[0]), texts.index(rule.subtract[0])
+        found = tuple(text for text in texts[first + 1:last] if text and not text.startswith("//"))
+        if found != rule.between:
+            raise ValueError(f"other lines than {rule.between} between `{rule.add[0]}` and `{rule.subtract[0]}`")
     return sum(line_count(body, text) for text in rule.add) - sum(line_count(body, text) for text in rule.subtract)

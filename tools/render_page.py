@@ -548,10 +548,10 @@ def exercises(summaries: list[summary.Summary]) -> list[tuple[str, str]]:
     if sort and sort.row("bubblesort"):
         n, work = programs.size("sortshow"), theory.sortshow_work()
         textbook = work["bubblesort"][counts.COMPARISONS]
+        counted = sort.comparisons("bubblesort")
         asked.append((_("How many comparisons will bubble sort make for {n} numbers?").format(n=formats.spaced(n)),
-                      _("(n − 1)² = {textbook}: n − 1 passes, each of n − 1 comparisons of neighbours. This run "
-                        "counted {counted}.").format(textbook=formats.spaced(textbook),
-                                                     counted=formats.spaced(sort.comparisons("bubblesort")))))
+                      _("(n − 1)² = {textbook}: n − 1 passes, each of n − 1 comparisons of neighbours.").format(
+                          textbook=formats.spaced(textbook)) + " " + this_run(sort, "bubblesort", counted)))
         timed = [name for name in programs.methods("sortshow") if sort.clocked(name)]
         if timed:
             slowest = max(timed, key=lambda name: sort.clocked(name).seconds)
@@ -580,10 +580,20 @@ def exercises(summaries: list[summary.Summary]) -> list[tuple[str, str]]:
         calls = theory.recursion(k)[counts.CALLS]
         asked.append((_("How many calls will the recursion make for F({k})?").format(k=k),
                       _("2·F({next}) − 1 = {calls}: each call for n > 1 makes two more, so the calls grow like the "
-                        "Fibonacci numbers themselves. This run's profile counted {counted}.").format(
-                          next=k + 1, calls=formats.spaced(calls),
-                          counted=formats.spaced(seq.row(seqshow.RECURSION).total_calls))))
+                        "Fibonacci numbers themselves.").format(next=k + 1, calls=formats.spaced(calls)) + " "
+                      + this_run(seq, seqshow.RECURSION, seq.row(seqshow.RECURSION).total_calls)))
     return asked
+
+
+def this_run(s: summary.Summary, function: str, counted: int | None) -> str:
+    """What this run counted, after the theory's figure for the textbook's code: the same count, or changed code's
+    own, said to be that."""
+    if counted is None:
+        return _("This run did not count it.")
+    if function in s.changed:
+        return _("This run's {function} is not the textbook's code, and counted {counted}.").format(
+            function=function, counted=formats.spaced(counted))
+    return _("This run counted {counted}.").format(counted=formats.spaced(counted))
 
 
 # Changes to make in the code, and what to look for on the page after running the demo again.

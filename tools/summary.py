@@ -350,9 +350,9 @@ class Summary:
 
     def comparisons(self, name: str) -> int | None:
         """A sorting method's comparisons: counted where the counting build ran, else the theory's where it
-        fixes them."""
+        fixes them: the textbook's code's, never changed code's."""
         counted = next((w.counted for w in self.work if w.function == name and w.unit == counts.COMPARISONS), None)
-        if counted is not None:
+        if counted is not None or name in self.changed or "main" in self.changed:
             return counted
         row = self.row(name)
         return row.expected.work if row and row.expected.unit == "comparison" else None

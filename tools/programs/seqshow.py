@@ -24,8 +24,8 @@ TEXTBOOK = {RECURSION: "d48244142abb659e", ITERATION: "01b19e3b12a39a35", "main"
 RULES = {
     RECURSION: {  # the guards (to < 0, to > posledni) come before the leaves and count in none
         CALLS: Rule((ENTRY,)),
-        ZEROS: Rule(("if (to == 0) {",), ("if (to == 1) {",)),
-        ONES: Rule(("if (to == 1) {",), ("int r = Fibonacci_rekurzivne(to - 1);",)),
+        ZEROS: Rule(("if (to == 0) {",), ("if (to == 1) {",), ("return 0;", "}")),
+        ONES: Rule(("if (to == 1) {",), ("int r = Fibonacci_rekurzivne(to - 1);",), ("return 1;", "}")),
         ADDITIONS: Rule(("return r + Fibonacci_rekurzivne(to - 2);",)),
     },
     ITERATION: {
