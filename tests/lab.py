@@ -95,6 +95,23 @@ CASES = {
         # the textbook's size nowhere, a figure of its own or inside a sentence
         "absent": r"(?<![\d ])20 000(?! ?\d)",
     },
+    # the lab's own example: a memo of the numbers already known (docs/lab.md)
+    "memo": {
+        "changes": [("seqshow/main.cpp", "int Fibonacci_rekurzivne(int to)\n{\n",
+                     "int Fibonacci_rekurzivne(int to)\n{\n    static int known[posledni + 1];\n"),
+                    ("seqshow/main.cpp", "    if (to == 1) {\n        return 1;\n    }\n",
+                     "    if (to == 1) {\n        return 1;\n    }\n    if (known[to] != 0) {\n"
+                     "        return known[to];\n    }\n"),
+                    ("seqshow/main.cpp", "    return r + Fibonacci_rekurzivne(to - 2);\n",
+                     "    known[to] = r + Fibonacci_rekurzivne(to - 2);\n    return known[to];\n")],
+        "status": 0,
+        "said": ["Fibonacci_rekurzivne is not the textbook's code: 79 calls against the textbook's 331 160 281",
+                 "Its leaves returning 1, additions are no longer counted: the lines that count them changed."],
+        "page": ["This run's Fibonacci_rekurzivne is not the textbook's code, and counted 79.",
+                 "its calls grow 2.00 ± 0.00 more per step"],
+        # the textbook's leaves are not this code's: its `return 1;` runs twice
+        "absent": r"39 leaves returning 1|libgcov|profiling error",
+    },
     "crash": {
         "changes": [("sortshow/main.cpp", "void selectsort(int* a, int n)\n{\n",
                      "void selectsort(int* a, int n)\n{\n    std::raise(SIGSEGV);\n")],

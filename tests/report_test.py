@@ -618,6 +618,15 @@ class History(unittest.TestCase):
                 self.assertEqual((comparisons.before, comparisons.after), (399960001, 199990000))
                 self.assertEqual(found["bubblesort", "seconds"].measurable, measurable)
 
+    def test_a_sampled_time_that_no_sample_fell_in_reads_no_sample(self):
+        unseen = [name for name, kept in self.book["programs"]["sortshow"]["functions"].items()
+                  if kept.get("samples") == 0 and "spread" not in kept]
+        self.assertTrue(unseen)  # main, say: its own time too short for a sample
+        text = render_page.before_after([("previous", history.changes(self.changed(0.40), self.book))])
+        self.assertNotIn("0.00 s", text)
+        row = text.split(f"<code>{unseen[0]}</code>")[1].split("</tr>")[0]
+        self.assertIn("no sample", row)
+
     def test_runs_are_kept_and_read_back_and_a_broken_file_is_left_out(self):
         with tempfile.TemporaryDirectory() as folder:
             history.keep(Path(folder), self.book)

@@ -94,6 +94,7 @@ class Change:
     before: float | None  # None: the function did not run then
     after: float | None
     measurable: bool = True  # a time: whether the difference is beyond both times' spreads or uncertainties
+    unseen: tuple[bool, bool] = (False, False)  # a sampled time, before and after: no sample fell in it
 
 
 def changes(now: dict, then: dict) -> list[Change]:
@@ -109,7 +110,9 @@ def changes(now: dict, then: dict) -> list[Change]:
                 after = b.get(figure) if b else None
                 if before is None and after is None:
                     continue
-                measurable = True
+                measurable, unseen = True, (False, False)
+                if figure == "seconds":
+                    unseen = tuple(bool(kept) and "spread" not in kept and kept.get("samples") == 0 for kept in (a, b))
                 if figure == "seconds" and a and b:
                     if "spread" in a and "spread" in b:
                         spread = a["spread"] + b["spread"]
@@ -117,5 +120,5 @@ def changes(now: dict, then: dict) -> list[Change]:
                         spread = sqrt(summary.uncertainty(before, a.get("samples", 0)) ** 2
                                       + summary.uncertainty(after, b.get("samples", 0)) ** 2)
                     measurable = abs(after - before) > spread
-                found.append(Change(program, function, figure, before, after, measurable))
+                found.append(Change(program, function, figure, before, after, measurable, unseen))
     return found

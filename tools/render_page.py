@@ -629,9 +629,11 @@ BASELINES = {"previous": N_("Against the previous run, whose code differed"),
              "textbook": N_("Against the last run of the textbook's code")}
 
 
-def figure(name: str, value: float | None) -> str:
+def figure(name: str, value: float | None, unseen: bool = False) -> str:
     if value is None:
         return _("did not run")
+    if unseen:  # a sampled time that no sample fell in
+        return _("no sample")
     return formats.duration(value) if name == "seconds" else formats.spaced(round(value))
 
 
@@ -647,8 +649,9 @@ def before_after(compared: list[tuple[str, list[history.Change]]]) -> str:
         rows = {}
         for change in found:
             cells = rows.setdefault((change.program, change.function), [""] * len(history.FIGURES))
-            text = (figure(change.figure, change.after) if change.before == change.after else
-                    f"{figure(change.figure, change.before)} → {figure(change.figure, change.after)}")
+            before, after = (figure(change.figure, value, unseen)
+                             for value, unseen in zip((change.before, change.after), change.unseen))
+            text = after if before == after else f"{before} → {after}"
             if change.figure == "seconds" and not change.measurable:
                 text += " (" + _("no measurable change") + ")"
             cells[history.FIGURES.index(change.figure)] = whole(escape(text))
