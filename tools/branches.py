@@ -40,7 +40,9 @@ def simulated(out: str, source: str = "main.cpp") -> Simulated:
         elif text.startswith("fl="):
             file = text[3:].strip().replace("\\", "/")
         elif text.startswith("fn="):
+            # a C++ function by its plain name, without the parameters that valgrind shows: insertsort(int*, int)
             function = text[3:].strip()
+            function = function.split("(")[0] or function
         elif text[:1].isdigit() and function:
             number, *values = (int(v) for v in text.split())
             counts = dict(zip(events, values))

@@ -493,8 +493,10 @@ def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
     recursion, whose one count is its calls; the sorting methods' costs per unit come from the model."""
     counted: dict[str, dict[str, int]] = {}
     for name, rules in programs.PROGRAMS[s.program].RULES.items():
-        # the textbook's code: the rules must fit it; changed code: what no longer fits is said to be uncounted
-        work, missing = linecounts.function_work(lines, name, rules, lenient=name in s.changed)
+        # the textbook's code: the rules must fit it; changed or added code: what no longer fits is said to be
+        # uncounted
+        textbook = name in programs.PROGRAMS[s.program].TEXTBOOK and name not in s.changed
+        work, missing = linecounts.function_work(lines, name, rules, lenient=not textbook)
         if work:
             counted[name] = work
         if missing:
@@ -508,7 +510,7 @@ def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
             per_unit = ""
             if row and value and unit == counts.CALLS and not row.expected.sorting:
                 per_unit = f"{ns(row.self_seconds, value)} ns" if row.enough_samples else too_few(row.samples)
-            result.append(Work(name, unit, value, theory_value, forms[name][unit], per_unit))
+            result.append(Work(name, unit, value, theory_value, forms.get(name, {}).get(unit, ""), per_unit))
     return result
 
 
