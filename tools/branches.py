@@ -4,9 +4,11 @@ wrong and threw away the work it had begun on the guess. Counted two ways: by va
 valgrind runs; and, where Linux lets a program read them, by the processor's own counters (perf stat), for the
 whole run, as a cross-check."""
 
+import os
 import re
 import shutil
 import subprocess
+import tempfile
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -56,16 +58,32 @@ def simulated(out: str, source: str = "main.cpp") -> Simulated:
     return result
 
 
+# Where the simulator runs a program: a folder of a fixed length's name, so that every run starts alike (below).
+PLACE = "/tmp" if Path("/tmp").is_dir() else None
+
+
 def simulate(valgrind: str, program: Path, folder: Path, timeout: float | None = None,
              arguments: list[str] | None = None) -> Simulated:
-    """One run of the program (with its arguments) under the branch simulator, in a folder of its own (it leaves
-    its gmon.out there), stopped after timeout seconds."""
+    """One run of the program (with its arguments) under the branch simulator, its counts written in a folder of
+    its own, stopped after timeout seconds.
+
+    The simulator's predictor is one table of counters for all the code that runs, indexed by the last branches'
+    outcomes and the low bits of a branch's address, so the C runtime's start-up code shares counters with the
+    sorts, and a start-up that takes another path moves their counts by one or two: glibc reads every variable of
+    the environment, and keeps the executable's folder (from /proc/self/exe) in a string whose length moves every
+    later heap address. So every run starts alike: a copy of the program, as ./program, in a new folder whose name
+    has always the same length, with the same few variables and nothing inherited (Debian's valgrind is a shell
+    script that exports PWD unless it names the folder already). The same binary then gives the same counts from
+    any build folder, run after run."""
     folder.mkdir(parents=True, exist_ok=True)
     out = folder / "cachegrind.out"
-    subprocess.run([valgrind, *SIMULATOR, f"--cachegrind-out-file={out}", str(program.resolve()), *(arguments or [])],
-                   cwd=folder,
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
-                   timeout=timeout)
+    command = shutil.which(valgrind) or valgrind
+    with tempfile.TemporaryDirectory(prefix="branchsim-", dir=PLACE) as place:
+        shutil.copy2(program.resolve(), Path(place) / "program")
+        subprocess.run([command, *SIMULATOR, f"--cachegrind-out-file={out.resolve()}", "./program",
+                        *(arguments or [])], cwd=place, env={"PATH": os.defpath, "PWD": "/proc/self/cwd"},
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
+                       timeout=timeout)
     return simulated(out.read_text())
 
 
