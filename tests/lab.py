@@ -62,6 +62,8 @@ CASES = {
                  "bubble sort (changed): its comparisons grow as n to the power 2.00 ± 0.00", "49 995 000",
                  # the added method grown, clocked and checked like the others, in a colour of its own
                  "insertion sort: its comparisons grow as n to the power 2.00", "#a50f15",
+                 # its heat map once, under its entry's name, linked from the first screen
+                 'href="#sortshow-insertsort"', 'id="sortshow-insertsort"',
                  # the answer to Your turn: the textbook's figure, then this run's as changed code's
                  "(n − 1)² = 399 960 001: n − 1 passes, each of n − 1 comparisons of neighbours. This run's "
                  "bubblesort is not the textbook's code, and counted 199 990 000."],
@@ -99,9 +101,9 @@ CASES = {
     "memo": {
         "changes": [("seqshow/main.cpp", "int Fibonacci_rekurzivne(int to)\n{\n",
                      "int Fibonacci_rekurzivne(int to)\n{\n    static int known[posledni + 1];\n"),
-                    ("seqshow/main.cpp", "    if (to == 1) {\n        return 1;\n    }\n",
-                     "    if (to == 1) {\n        return 1;\n    }\n    if (known[to] != 0) {\n"
-                     "        return known[to];\n    }\n"),
+                    ("seqshow/main.cpp", "    // The call for to - 1 comes first",
+                     "    if (known[to] != 0) {\n        return known[to];\n    }\n"
+                     "    // The call for to - 1 comes first"),
                     ("seqshow/main.cpp", "    return r + Fibonacci_rekurzivne(to - 2);\n",
                      "    known[to] = r + Fibonacci_rekurzivne(to - 2);\n    return known[to];\n")],
         "status": 0,
@@ -191,6 +193,9 @@ def main() -> int:
     else:
         failures += [f"not on the page: {sentence}" for sentence in case["page"]
                      if sentence not in text_of(page) and sentence not in page]
+        failures += [f"an id twice on the page: {ident}" for ident in set(re.findall(r' id="([^"]+)"', page))
+                     if page.count(f' id="{ident}"') > 1]
+        failures += [f"an id with a space: {ident}" for ident in re.findall(r' id="([^"]*\s[^"]*)"', page)]
     for failure in failures:
         print(f"FAIL: {failure}")
     return 1 if failures else 0

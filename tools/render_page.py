@@ -799,7 +799,8 @@ def details_section(s: summary.Summary, ordinary: summary.Summary | None) -> str
     heat = "".join("<p>" + _("{method}, line by line:").format(
                        method=escape(programs.method_name(name)) if name in sortshow.METHOD_NAMES
                        else f"<code>{escape(name)}</code>") + "</p>"
-                   + heat_map(name, s.heat[name], s.sample_period, ident=f"{p}-{name}") for name in s.heat)
+                   + heat_map(name, s.heat[name], s.sample_period, ident=f"{p}-{programs.plain(name)}")
+                   for name in s.heat)
     lines = (f'<h3 id="{p}-lines">{_("{program}: each method, line by line").format(program=p)}</h3>'
              f"<p>{whole(heat_note(s))}</p>{heat}" if heat else "")
     work = (f'<h3 id="{p}-work-details">{_("{program}: the work inside each method").format(program=p)}</h3>'

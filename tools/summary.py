@@ -535,8 +535,10 @@ def heat_maps(s: Summary, lines: dict[int, linecounts.Line]) -> dict[str, list[H
     was merged into another line by the optimiser, and is marked so."""
     table = s.run.line_table
     heat = {}
-    added = [row.name for row in s.rows if row.expected.added]
-    for name in [*programs.PROGRAMS[s.program].RULES, *added]:
+    rules = programs.PROGRAMS[s.program].RULES
+    # an added function once: under its entry's name where it has one
+    added = [row.name for row in s.rows if row.expected.added and programs.plain(row.name) not in rules]
+    for name in [*rules, *added]:
         try:
             body = linecounts.function_lines(lines, programs.plain(name))
         except ValueError:
