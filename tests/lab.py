@@ -85,21 +85,12 @@ CASES = {
                  "selectsort wrong result", "bubblesort wrong result",
                  "insertsort is defined, but main never calls it"],
     },
-    # main at another size: every heading, sentence, ratio and driver at that size, the counts held to the theory
-    "size": {
+    # sortshow's main at another size: every heading, sentence, ratio and driver at that size, the counts held to
+    # the theory; seqshow's recursion with the memo of docs/lab.md, its counts named truly
+    "size-and-memo": {
         "changes": [("sortshow/main.cpp", "const int size = 20000;", "const int size = 10000;"),
-                    ("sortshow/main.cpp", "pro 20000 prvku", "pro 10000 prvku")],
-        "status": 0,
-        "said": ["The comparisons of quicksort: 147 337,"],
-        "page": ["sortshow: a fresh filling of 10 000 numbers for each method:",
-                 "sortshow: sorting 10 000 numbers, method by method",
-                 "Every call count and every counted piece of work agrees with the theory."],
-        # the textbook's size nowhere, a figure of its own or inside a sentence
-        "absent": r"(?<![\d ])20 000(?! ?\d)",
-    },
-    # the lab's own example: a memo of the numbers already known (docs/lab.md)
-    "memo": {
-        "changes": [("seqshow/main.cpp", "int Fibonacci_rekurzivne(int to)\n{\n",
+                    ("sortshow/main.cpp", "pro 20000 prvku", "pro 10000 prvku"),
+                    ("seqshow/main.cpp", "int Fibonacci_rekurzivne(int to)\n{\n",
                      "int Fibonacci_rekurzivne(int to)\n{\n    static int known[posledni + 1];\n"),
                     ("seqshow/main.cpp", "    // The call for to - 1 comes first",
                      "    if (known[to] != 0) {\n        return known[to];\n    }\n"
@@ -107,12 +98,17 @@ CASES = {
                     ("seqshow/main.cpp", "    return r + Fibonacci_rekurzivne(to - 2);\n",
                      "    known[to] = r + Fibonacci_rekurzivne(to - 2);\n    return known[to];\n")],
         "status": 0,
-        "said": ["Fibonacci_rekurzivne is not the textbook's code: 79 calls against the textbook's 331 160 281",
+        "said": ["The comparisons of quicksort: 147 337,",
+                 "Fibonacci_rekurzivne is not the textbook's code: 79 calls against the textbook's 331 160 281",
                  "Its leaves returning 1, additions are no longer counted: the lines that count them changed."],
-        "page": ["This run's Fibonacci_rekurzivne is not the textbook's code, and counted 79.",
+        "page": ["sortshow: a fresh filling of 10 000 numbers for each method:",
+                 "sortshow: sorting 10 000 numbers, method by method",
+                 "Every count of the textbook code agrees with the theory.",
+                 "This run's Fibonacci_rekurzivne is not the textbook's code, and counted 79.",
                  "its calls grow 2.00 ± 0.00 more per step"],
-        # the textbook's leaves are not this code's: its `return 1;` runs twice
-        "absent": r"39 leaves returning 1|libgcov|profiling error",
+        # the textbook's size nowhere, a figure of its own or inside a sentence; the textbook recursion's leaves,
+        # which are not the memo's (its `return 1;` runs twice); no leftover counts of an earlier build
+        "absent": r"(?<![\d ])20 000(?! ?\d)|39 leaves returning 1|libgcov|profiling error",
     },
     "crash": {
         "changes": [("sortshow/main.cpp", "void selectsort(int* a, int n)\n{\n",
