@@ -110,6 +110,12 @@ CASES = {
         # which are not the memo's (its `return 1;` runs twice); no leftover counts of an earlier build
         "absent": r"(?<![\d ])20 000(?! ?\d)|39 leaves returning 1|libgcov|profiling error",
     },
+    # a typo: the compiler's error, then one line that the page shown is the previous run's
+    "compile-error": {
+        "changes": [("sortshow/main.cpp", "int pom = a[min];", "int pom = a[min]")],
+        "status": 1,
+        "said": ["The build failed (above), so the demo did not run: the page "],
+    },
     "crash": {
         "changes": [("sortshow/main.cpp", "void selectsort(int* a, int n)\n{\n",
                      "void selectsort(int* a, int n)\n{\n    std::raise(SIGSEGV);\n")],

@@ -1,6 +1,8 @@
 """How the report writes its figures, in the page's language: 0.47 s in English, 0,47 s in Czech; counts with thin
 groups of three, 331 160 281, in both. Every figure of the page, the pictures and the summary is written here."""
 
+import time
+
 from i18n import _, language
 
 
@@ -101,3 +103,8 @@ def ratio(value: float) -> str:
     if value >= 10000:
         return spaced(int(round(value, -len(str(round(value))) + 3)))
     return decimal(value, 1) if value < 10 else spaced(round(value))
+
+
+def when(seconds: float) -> str:
+    """A run's time as the page and the terminal give it: the local date and minute, 2026-12-13 14:26."""
+    return time.strftime("%Y-%m-%d %H:%M", time.localtime(seconds))

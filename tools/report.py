@@ -536,7 +536,7 @@ def main(argv=None):
         shown = out / "index.html"
         if shown.is_file():
             print(_("The page {page} is the previous run's, of {when}.").format(
-                page=shown.resolve(), when=when(shown.stat().st_mtime)), file=sys.stderr)
+                page=shown.resolve(), when=formats.when(shown.stat().st_mtime)), file=sys.stderr)
         return 1
     for name, s in ordinary.items():
         (out / f"{name}-ordinary.gprof.txt").write_text(s.run.report)
@@ -562,7 +562,7 @@ def main(argv=None):
     compared = [(baseline, history.changes(kept, then))
                 for baseline, then in history.baselines(kept, history.earlier(kept_in))]
     (out / "index.html").write_text(render_page.page(summaries, ordinary, graphs, args.build, compared,
-                                                     when(time.time())), encoding="utf-8")
+                                                     formats.when(time.time())), encoding="utf-8")
     # a run whose code computed wrong is no reference for later ones, nor one whose profile disagreed
     if not any(s.mismatches or s.wrong for s in summaries):
         history.keep(kept_in, kept)
@@ -578,11 +578,6 @@ def main(argv=None):
     # the page's path the very last line, where a teacher's eye goes
     print("\n" + _("The page to open or project: {page}").format(page=(out / "index.html").resolve()), flush=True)
     return 1 if any(s.mismatches or s.wrong for s in summaries) else 0
-
-
-def when(seconds: float) -> str:
-    """A run's time as the page and the terminal give it: the local date and minute."""
-    return time.strftime("%Y-%m-%d %H:%M", time.localtime(seconds))
 
 
 def lesson(summaries: list[summary.Summary]) -> str:
