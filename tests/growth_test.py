@@ -122,3 +122,27 @@ class Growth(unittest.TestCase):
         step = growth.steps(growth.Growth("sortshow", "bubblesort", points))[0]
         self.assertAlmostEqual(step.time, 4.0)
         self.assertAlmostEqual(step.time_uncertainty, 2 * 4.0 * sqrt(1 / 25 + 1 / 100))
+
+
+class ChangedGrowth(unittest.TestCase):
+    def test_changed_code_grows_in_the_form_that_fits_its_counts(self):
+        # calls at k = 30 ... 40: a memo's 2k − 1 (2 more per step), the textbook's 2·F(k + 1) − 1 (1.618 times)
+        def fib(k):
+            a, b = 0, 1
+            for _ in range(k):
+                a, b = b, a + b
+            return a
+
+        cases = [("a memo", lambda k: 2 * k - 1, "line", 2.0), ("the textbook's", lambda k: 2 * fib(k + 1) - 1,
+                                                                "base", (1 + sqrt(5)) / 2)]
+        for case, calls, kind, value in cases:
+            with self.subTest(case=case):
+                points = [growth.Point(k, calls(k), 0.0, 0) for k in range(30, 41, 2)]
+                g = growth.Growth("seqshow", seqshow.RECURSION, points, changed=True)
+                g.kind = growth.kind(g)
+                self.assertEqual(g.kind, kind)
+                self.assertAlmostEqual(growth.work_fit(g).value, value, places=3)
+
+
+if __name__ == "__main__":
+    unittest.main()

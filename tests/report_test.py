@@ -892,6 +892,30 @@ class Main(unittest.TestCase):
                 self.assertRegex(stderr, rf"\nThe page {re.escape(str((out / 'index.html').resolve()))} is the "
                                          r"previous run's, of \d{4}-\d\d-\d\d \d\d:\d\d\.\n")
 
+    def test_a_counted_run_starts_without_old_counts_and_a_counting_error_stops_it(self):
+        with tempfile.TemporaryDirectory() as folder:
+            folder = Path(folder)
+            objects = [folder / "sortshow.o", folder / "seqshow.o"]
+            reader = folder / "reader"
+            reader.write_text("#!/bin/sh\necho counts\n")
+            reader.chmod(0o755)
+            for said, expected in [("", None), ("libgcov profiling error:seqshow.gcda:overwriting an existing "
+                                                "profile data with a different checksum", report.Stopped)]:
+                with self.subTest(said=said):
+                    for counted in objects:  # an earlier run's, or an earlier build's
+                        counted.with_suffix(".gcda").write_text("old")
+                    program = folder / "counting"
+                    program.write_text(f"#!/bin/sh\necho '{said}' >&2\n")
+                    program.chmod(0o755)
+                    call = (program, objects[0], folder / "run", [str(reader)], False, (), tuple(objects))
+                    if expected:
+                        with self.assertRaisesRegex(expected, "counting's counts were not written as counted: "
+                                                              "libgcov profiling error"):
+                            report.count(*call)
+                    else:
+                        self.assertEqual(report.count(*call), "counts\n")
+                    self.assertEqual([c.with_suffix(".gcda").exists() for c in objects], [False, False])
+
     def test_without_dot_one_line_names_the_package_and_the_page_is_written(self):
         status, out, stderr = self.run_report("seqshow", dot=False)
         self.assertEqual(status, 0)
