@@ -56,7 +56,7 @@ CASES = {
                  "textbook's 399 960 001 (−50.0 %).",
                  "insertsort(int*, int) is not in the textbook version: its calls and time are this run's alone."],
         "page": ["bubble sort (bubblesort) is not the textbook's code: 199 990 000 comparisons against the "
-                 "textbook's 399 960 001 (−50.0 %).", "insertsort(int*, int), line by line",
+                 "textbook's 399 960 001 (−50.0 %).", "insertion sort (insertsort), line by line",
                  "Against the previous run, whose code differed", "399 960 001 → 199 990 000",
                  # its growth: the same exponent, half the work at every size (n(n − 1)/2 at 10 000)
                  "bubble sort (changed): its comparisons grow as n to the power 2.00 ± 0.00", "49 995 000",
