@@ -9,12 +9,14 @@ lessons printed), a chart (OUT/summary.svg) and the page (OUT/index.html). Where
 same sources built the ordinary way are given, they run too and the page shows
 what their profiles count. sortshow, built without the hook, runs once more under valgrind's branch
 simulator, on the other processor, for the mispredicted branches of each method, and so do the
-four methods on the control experiment's inputs (OUT/control/), which the counting build counts
+methods on the control experiment's inputs (OUT/control/), which the counting build counts
 too. The same functions run at other sizes too, profiled and counted (tools/growth.cpp,
 OUT/growth/), for how the cost grows. Last, alone on the machine, the timing driver
 (tools/timed.cpp, OUT/timed/) clocks every function at every size and on the control's inputs:
-every time that the page states. A call count of this
-project's build that disagrees with the theory is reported and makes the exit status 1.
+every time that the page states. The functions are those that each program's main calls, at its
+size, as the sources given are built. A call count of this
+project's build that disagrees with the theory is reported and makes the exit status 1, and so
+does a sort whose result the drivers found out of order or not its input's numbers.
 Code that is not the textbook's (the sources given) is set beside the textbook's figures
 instead, and beside earlier runs (OUT/history/). A program that crashes or runs past the time limit stops the demo with
 the exit status 1, and the previous run's results stay as they were.
@@ -41,6 +43,7 @@ import gprofread
 import growth
 import history
 import i18n
+import programs
 import render_chart
 import render_graph
 import render_markdown
@@ -48,7 +51,6 @@ import render_page
 import results
 import summary
 from i18n import _
-import programs
 from programs import sortshow
 
 
@@ -258,13 +260,13 @@ def clock(drivers: list[tuple[Path, list[str]]], folder: Path) -> tuple[list[dic
 
 
 def simulate_control(args, data: str, folder: Path) -> branches.Simulated:
-    """The branch simulator's run of the four methods on one input of the control experiment."""
+    """The branch simulator's run of the methods on one input of the control experiment."""
     cases = [clocked.case(method, programs.control_size(), data) for method in programs.methods("sortshow")]
     return branches.simulate(args.valgrind, args.timed, folder, 20 * TIME_LIMIT, ["--once", *cases])
 
 
 def count_control(args, data: str, folder: Path) -> str:
-    """The counting driver's run of the four methods on one input of the control experiment: its line counts,
+    """The counting driver's run of the methods on one input of the control experiment: its line counts,
     kept beside them (counts.txt)."""
     objects = dict(zip(("sortshow", "seqshow"), args.growth_counts))
     counted = count(args.growth_counting, objects["sortshow"], folder, args.line_counter, False,
