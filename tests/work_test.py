@@ -130,6 +130,10 @@ class Steps(unittest.TestCase):
                   ["void insertsort(int* a, int n);"]),
                  # defined, never called: no step of the drivers
                  ("one defined only", source.replace("int main()", self.INSERTION + "int main()"),
+                  ["selectsort", "bubblesort", "shakersort", "quicksort"], []),
+                 # called after a method, not after a filling: it prints, say, and sorts nothing
+                 ("one called after a method", source.replace("int main()", self.INSERTION + "int main()").replace(
+                     "    quicksort(a, 0, size - 1);\n", "    quicksort(a, 0, size - 1);\n    insertsort(a, size);\n"),
                   ["selectsort", "bubblesort", "shakersort", "quicksort"], [])]
         for case, text, names, declarations in cases:
             with self.subTest(case=case):

@@ -62,13 +62,19 @@ _CALL = re.compile(r"^\s*(?:\w+\s*=\s*)?(\w+)\((.*)\);\s*$")
 
 def calls(program: str, source: str) -> list[tuple[str, str]]:
     """The functions of the source that main calls, each once, in main's order, with the arguments of its first
-    call as main writes them: sortshow's methods (not the filling before each), seqshow's ways of computing."""
-    own = set(defined(source)) - {getattr(PROGRAMS[program], "FILLING", "")}
+    call as main writes them: seqshow's ways of computing; sortshow's methods, each a function that main calls
+    first after a filling, or one that has an entry in METHODS (not a function that prints the array, say)."""
+    module = PROGRAMS[program]
+    filling = getattr(module, "FILLING", "")
+    own, filled = set(defined(source)) - {filling}, not filling
     found: dict[str, str] = {}
     for line in definition(source, "main").splitlines():
         match = _CALL.match(line)
-        if match and match[1] in own:
+        if match and match[1] == filling:
+            filled = True
+        elif match and match[1] in own and (filled or match[1] in getattr(module, "METHODS", {})):
             found.setdefault(match[1], match[2])
+            filled = not filling
     return list(found.items())
 
 
