@@ -812,6 +812,31 @@ class WrongResult(unittest.TestCase):
         self.assertEqual(terminal[1:3], ["Wrong results:", f"  sortshow: {said[0]}"])
 
 
+class ChangedTakeaway(unittest.TestCase):
+    """The closing screen of changed code: its own figures or none, never the textbook's in their place."""
+
+    def test_a_comparison_no_longer_counted_gives_no_ratio(self):
+        descending = ("if (a[j] < a[j - 1]) {", "if (a[j] > a[j - 1]) {")
+        run = summary.Run("sortshow", "\nUkazka ...\n", 1.0, 1.0, fixture("sortshow"),
+                          clocked=clocked_times("sortshow"),
+                          counts=(FIXTURES / "sortshow.gcov.txt").read_text().replace(*descending),
+                          source=(ROOT / "sortshow" / "main.cpp").read_text().replace(*descending))
+        (_title, sentences), = summary.takeaway(summary.summarise(run), None)
+        self.assertEqual(sentences[0], "This run's bubble sort (bubblesort) is changed from the textbook's, and its "
+                                       "comparisons were not counted: the lines that count them changed. The "
+                                       "textbook's makes (n − 1)² = 399 960 001 for n = 20 000.")
+        self.assertFalse([s for s in sentences if "times fewer" in s])
+
+    def test_the_faster_of_two_is_named_as_the_faster(self):
+        seq = summarise("seqshow", cpu=2.2)
+        times = dict(seq.run.clocked)
+        seq.run.clocked = {case: clocked.Clocked(tuple(v * 1e-9 for v in c.times)) if "rekurzivne" in case else c
+                           for case, c in times.items()}  # a memo's look-ups: nanoseconds
+        said = " ".join(summary.takeaway(None, seq)[0][1])
+        self.assertRegex(said, r"the recursion was [\d ]+ times as fast")
+        self.assertNotIn("the iteration was", said)
+
+
 class Main(unittest.TestCase):
     def run_report(self, seqshow_fixture, dot=True, extra=(), simulator=True, programs=None, previous=None):
         """The report with stand-ins for the programs (or, by name, the shell scripts given), for gprof, which

@@ -782,16 +782,18 @@ def brief(s: Summary) -> list[str]:
     return [text for text in [runs, found] if text] or finding(s)[:1]
 
 
-def clocked_against(s: Summary, message: str, slow: tuple[str, str], fast: tuple[str, str]) -> list[str]:
+def clocked_against(s: Summary, messages: tuple[str, str], slow: tuple[str, str], fast: tuple[str, str]) -> list[str]:
     """The sentence that sets two functions clocked without the profiler against each other, each given as (its
-    placeholder, its name), where both were clocked: their medians, and how many times as fast the faster was."""
+    placeholder, its name), where both were clocked: their medians, and how many times as fast the faster was; the
+    second message where the one expected to be slow was the faster (changed code, say)."""
     (slow_key, slow_name), (fast_key, fast_name) = slow, fast
     a, b = s.clocked(slow_name), s.clocked(fast_name)
     if not (a and b and a.seconds > 0 and b.seconds > 0):
         return []
-    r = clocked.ratio(a, b)
-    return [message.format(**{slow_key: duration(a.seconds), fast_key: duration(b.seconds)},
-                           ratio=ratio(r.value), low=ratio(r.low), high=ratio(r.high))]
+    faster = a.seconds >= b.seconds
+    r = clocked.ratio(a, b) if faster else clocked.ratio(b, a)
+    return [messages[0 if faster else 1].format(**{slow_key: duration(a.seconds), fast_key: duration(b.seconds)},
+                                                ratio=ratio(r.value), low=ratio(r.low), high=ratio(r.high))]
 
 
 def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[str]]]:
@@ -801,9 +803,17 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
     if sort and sort.row("bubblesort") and sort.row("quicksort"):
         n, work = programs.size("sortshow"), theory.sortshow_work()
         bubble, half = work["bubblesort"][counts.COMPARISONS], work["selectsort"][counts.COMPARISONS]
-        quick = sort.comparisons("quicksort") or work["quicksort"][counts.COMPARISONS]
-        if "bubblesort" in sort.changed:  # the run's own count, not the textbook's
-            bubble = sort.comparisons("bubblesort") or bubble
+        quick = sort.comparisons("quicksort")
+        if quick is None and not {"quicksort", "main"} & sort.changed:  # not counted here: the textbook's, exact
+            quick = work["quicksort"][counts.COMPARISONS]
+        if "bubblesort" in sort.changed and sort.comparisons("bubblesort") is None:
+            bubble = None  # not counted: no figure of the textbook's stands in for it
+            first = _("This run's {bubble} is changed from the textbook's, and its comparisons were not counted: the "
+                      "lines that count them changed. The textbook's makes (n − 1)² = {textbook} for n = {n}.").format(
+                bubble=programs.method_name("bubblesort"), textbook=spaced(work["bubblesort"][counts.COMPARISONS]),
+                n=spaced(n))
+        elif "bubblesort" in sort.changed:  # the run's own count, not the textbook's
+            bubble = sort.comparisons("bubblesort")
             first = _("This run's {bubble}, changed from the textbook's, made {comparisons} comparisons for n = {n}: "
                       "the textbook's makes (n − 1)² = {textbook}, and n(n − 1)/2 = {half} is what a version that "
                       "leaves out the part already sorted makes.").format(
@@ -815,14 +825,16 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
                       "n(n − 1)/2 = {half} of the usual textbook version, which leaves out the part already "
                       "sorted.").format(bubble=programs.method_name("bubblesort"), passes=spaced(n - 1),
                                         comparisons=spaced(bubble), n=spaced(n), half=spaced(half))
-        text = [first,
-                _("The comparisons of {quick_name}: {quick}, {ratio} times fewer than bubble sort's.").format(
-                    quick_name=programs.method_name("quicksort"), quick=spaced(quick),
-                    ratio=ratio(bubble / quick))]
-        text += clocked_against(sort, _("Clocked without the profiler on the program's own fillings (medians of "
-                                        "repeated runs), bubble sort took {bubble} and quicksort {quick}: quicksort "
-                                        "was {ratio} times as fast ({low} to {high})."),
-                                ("bubble", "bubblesort"), ("quick", "quicksort"))
+        text = [first]
+        if bubble and quick:  # both counted, or the textbook's
+            text.append(_("The comparisons of {quick_name}: {quick}, {ratio} times fewer than bubble sort's.").format(
+                quick_name=programs.method_name("quicksort"), quick=spaced(quick), ratio=ratio(bubble / quick)))
+        text += clocked_against(sort, (
+            _("Clocked without the profiler on the program's own fillings (medians of repeated runs), bubble sort took "
+              "{bubble} and quicksort {quick}: quicksort was {ratio} times as fast ({low} to {high})."),
+            _("Clocked without the profiler on the program's own fillings (medians of repeated runs), bubble sort took "
+              "{bubble} and quicksort {quick}: bubble sort was {ratio} times as fast ({low} to {high}).")),
+            ("bubble", "bubblesort"), ("quick", "quicksort"))
         lessons.append((_("Quadratic against n log n"), text))
     if seq and seq.row("Fibonacci_rekurzivne"):
         k = programs.size("seqshow")
@@ -840,9 +852,11 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
         text = [first,
                 _("The iteration makes {additions} additions in one call.").format(
                     additions=theory.seqshow_work(k)["Fibonacci_iteraci"][counts.ADDITIONS])]
-        text += clocked_against(seq, _("Clocked without the profiler (medians of repeated runs), the recursion took "
-                                       "{recursion} and the iteration {iteration}: the iteration was {ratio} times "
-                                       "as fast ({low} to {high})."),
-                                ("recursion", "Fibonacci_rekurzivne"), ("iteration", "Fibonacci_iteraci"))
+        text += clocked_against(seq, (
+            _("Clocked without the profiler (medians of repeated runs), the recursion took {recursion} and the "
+              "iteration {iteration}: the iteration was {ratio} times as fast ({low} to {high})."),
+            _("Clocked without the profiler (medians of repeated runs), the recursion took {recursion} and the "
+              "iteration {iteration}: the recursion was {ratio} times as fast ({low} to {high}).")),
+            ("recursion", "Fibonacci_rekurzivne"), ("iteration", "Fibonacci_iteraci"))
         lessons.append((_("Exponential against linear"), text))
     return lessons
