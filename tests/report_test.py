@@ -23,6 +23,7 @@ import gmonfile
 import gprofread
 import history
 import palette
+import programs
 import render_chart
 import render_graph
 import render_markdown
@@ -617,6 +618,18 @@ class History(unittest.TestCase):
                 comparisons = found["bubblesort", "comparisons"]
                 self.assertEqual((comparisons.before, comparisons.after), (399960001, 199990000))
                 self.assertEqual(found["bubblesort", "seconds"].measurable, measurable)
+
+    def test_the_textbook_s_sources_are_the_textbook_s_run_and_another_size_is_another_run(self):
+        source = (ROOT / "sortshow" / "main.cpp").read_text()
+        self.addCleanup(programs.read, {})
+        found = {}
+        for case, text in [("as committed", source), ("at 10 000", source.replace("20000", "10000"))]:
+            programs.read({"sortshow": text})
+            run = summary.Run("sortshow", "\nUkazka ...\n", 1.0, 1.0, fixture("sortshow"), source=text)
+            found[case] = history.record([summary.summarise(run)])
+        self.assertEqual([history.textbook(kept) for kept in found.values()], [True, False])
+        self.assertEqual([name for name, _then in history.baselines(found["at 10 000"], [found["as committed"]])],
+                         ["previous"])
 
     def test_a_sampled_time_that_no_sample_fell_in_reads_no_sample(self):
         unseen = [name for name, kept in self.book["programs"]["sortshow"]["functions"].items()

@@ -22,7 +22,7 @@ def fingerprints(s: summary.Summary) -> dict[str, str]:
     if not source:  # not given: the textbook's, as the summary takes it
         return dict(programs.PROGRAMS[s.program].TEXTBOOK)
     added = [row.name for row in s.rows if row.expected.added]
-    return programs.fingerprints(source, [*programs.PROGRAMS[s.program].TEXTBOOK, *added])
+    return programs.fingerprints(source, [*programs.PROGRAMS[s.program].TEXTBOOK, *added], s.program)
 
 
 def record(summaries: list[summary.Summary]) -> dict:
@@ -39,19 +39,21 @@ def record(summaries: list[summary.Summary]) -> dict:
             figures.update({w.unit: w.counted for w in s.work if w.function == row.name
                             and w.unit in (counts.COMPARISONS, counts.EXCHANGES, counts.MISPREDICTED)})
             functions[row.name] = figures
-        kept["programs"][s.program] = {"sources": fingerprints(s), "period": s.sample_period, "functions": functions}
+        kept["programs"][s.program] = {"sources": fingerprints(s), "size": programs.size(s.program),
+                                       "period": s.sample_period, "functions": functions}
     return kept
 
 
 def textbook(kept: dict) -> bool:
-    """Whether a run ran the textbook's code, every function of it and nothing added."""
+    """Whether a run ran the textbook's code, every function of it and nothing added, at the textbook's size."""
     return all(program["sources"] == dict(programs.PROGRAMS[name].TEXTBOOK)
+               and program.get("size", programs.PROGRAMS[name].SIZE) == programs.PROGRAMS[name].SIZE
                for name, program in kept["programs"].items())
 
 
 def sources(kept: dict) -> dict:
-    """The code of a run, program by program and function by function."""
-    return {name: program["sources"] for name, program in kept["programs"].items()}
+    """The code of a run, program by program and function by function, and the size its main set."""
+    return {name: (program["sources"], program.get("size")) for name, program in kept["programs"].items()}
 
 
 def keep(folder: Path, kept: dict) -> None:
