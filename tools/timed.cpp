@@ -136,8 +136,7 @@ std::vector<double> time_sort(const Case& c, bool once)
         inputs::sort(c.method, a.data(), static_cast<int>(a.size()));
         const double took = cpu_seconds() - start;
         if (times.empty()) {
-            const auto slash = c.text.find(':');
-            inputs::report_wrong(c.text.substr(0, slash).c_str(), c.input.c_str(), c.size,
+            inputs::report_wrong(inputs::methods[c.method], c.input.c_str(), c.size,
                                  inputs::wrong(c.data, a.data(), static_cast<int>(a.size())));
         }
         times.push_back(took);
