@@ -500,7 +500,7 @@ def lesson(summaries: list[summary.Summary]) -> str:
                           "same functions take {without} clocked, not the profiled run's {with_hook}.")).format(
                     without=num(formats.seconds(marginal.without)), with_hook=num(formats.seconds(marginal.with_hook)))
             else:
-                cost = _("This profiled run took {run} of CPU time.").format(run=num(formats.seconds(s.run_seconds)))
+                cost = _("This profiled run took {run} of CPU time.").format(run=num(formats.duration(s.run_seconds)))
             k = programs.size(s.program)
             parts.append("<div><p>" + _("<b>seqshow</b>: F({k}) = {value}, twice.").format(
                              k=k, value=num(formats.spaced(theory.fibonacci(k)))) + " "
