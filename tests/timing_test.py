@@ -102,7 +102,7 @@ class TheControlExperiment(unittest.TestCase):
         ("order does not matter", (0.030, 0.0301, 0.0299), "Neither difference is measurable",
          "Neither is measurable: here the order does not change its time."),
         ("the wrong guesses cost", (0.030, 0.015, 0.0152), "Both take measurably less time",
-         "Both are measurably less: here the wrong guesses cost it time, not the exchanges."),
+         "Both measurably less: the wrong guesses cost it time, not the exchanges."),
         # both less, but reversed data, with all the exchanges, measurably slower than sorted data, with none:
         # the exchanges are not cleared of the time
         ("both less, the exchanges not cleared", (0.030, 0.010, 0.020), "do not tell the exchanges' part",

@@ -154,9 +154,10 @@ BRIEF = {
                "its time; reversed: {reversed}. Neither is measurable: here the order does not change its time."),
     (-1, -1): N_("Does the order of its data change {method}'s time, its {comparisons} comparisons the same ({n} "
                  "numbers)? Sorted (no exchanges, {guesses_sorted} wrong guesses instead of {guesses}): {sorted} of "
-                 "its time; reversed (all the exchanges, few wrong guesses): {reversed}. Both are measurably less: "
-                 "here the wrong guesses cost it time, not the exchanges."),
+                 "its time; reversed (every exchange): {reversed}. Both measurably less: the wrong guesses cost it "
+                 "time, not the exchanges."),
 }
+# (Each of these sentences about as long as the others: the first screen holds the longest at 1024×768.)
 BRIEF_UNDECIDED = N_("Does the order of its data change {method}'s time, its {comparisons} comparisons the same ({n} "
                      "numbers)? Sorted (no exchanges, {guesses_sorted} wrong guesses instead of {guesses}): {sorted} "
                      "of its time; reversed: {reversed}. It does, measurably; these two controls do not tell the "

@@ -651,10 +651,11 @@ def before_after(compared: list[tuple[str, list[history.Change]]]) -> str:
             cells = rows.setdefault((change.program, change.function), [""] * len(history.FIGURES))
             before, after = (figure(change.figure, value, unseen)
                              for value, unseen in zip((change.before, change.after), change.unseen))
-            text = after if before == after else f"{before} → {after}"
-            if change.figure == "seconds" and not change.measurable:
-                text += " (" + _("no measurable change") + ")"
-            cells[history.FIGURES.index(change.figure)] = whole(escape(text))
+            cell = whole(escape(after if before == after else f"{before} → {after}"))
+            if change.figure == "seconds" and not change.measurable and before != after:
+                # free to break before its note: a time's cell stays within a narrow window
+                cell += " " + whole(escape("(" + _("no measurable change") + ")"))
+            cells[history.FIGURES.index(change.figure)] = cell
         parts.append(f"<h3>{escape(_(BASELINES[baseline]))}</h3>")
         parts.append(table(head, [[f"<code>{escape(function)}</code>", *cells]
                                   for (program, function), cells in rows.items()],
