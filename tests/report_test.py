@@ -821,7 +821,7 @@ class WrongResult(unittest.TestCase):
         words = html.unescape(re.sub(r"<[^>]+>", "", lesson.split("<table")[0]))
         self.assertIn(said[0], " ".join(words.split()))
         self.assertIn('selectsort</a> <span class="changed wrong">wrong result</span>', lesson)
-        terminal = report.lesson([changed]).splitlines()
+        terminal = report.lesson([changed], width=1000).splitlines()
         self.assertEqual(terminal[1:3], ["Wrong results:", f"  sortshow: {said[0]}"])
 
 
@@ -899,6 +899,19 @@ class Main(unittest.TestCase):
         for name in ["summary.md", "summary.svg", "index.html", "sortshow.gprof.txt", "seqshow.gprof.txt"]:
             self.assertTrue((out / name).is_file(), name)
         self.assertIn("MISMATCH", (out / "index.html").read_text())
+
+    def test_the_terminal_s_lessons_fit_its_columns_and_keep_every_figure_whole(self):
+        summaries = [summarise("sortshow", cpu=0.57), summarise("seqshow", cpu=2.2)]
+        wide = report.lesson(summaries, width=1000)
+        for width in (100, 80, 60):
+            with self.subTest(width=width):
+                lines = report.lesson(summaries, width=width).splitlines()
+                self.assertEqual([line for line in lines if len(line) > width], [])
+                # the same words, no figure broken between lines ("331 160" / "281")
+                self.assertEqual(" ".join(" ".join(lines).split()), " ".join(wide.split()))
+                broken = [(a, b) for a, b in zip(lines, lines[1:]) if re.search(r"\d$", a) and
+                          re.match(r"\s+[\d–]", b)]
+                self.assertEqual(broken, [])
 
     def test_the_terminal_gets_the_lessons_and_last_the_page(self):
         status, out, _ = self.run_report("seqshow")

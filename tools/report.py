@@ -50,6 +50,7 @@ import render_markdown
 import render_page
 import results
 import summary
+import textsize
 from i18n import _
 from programs import sortshow
 
@@ -582,19 +583,30 @@ def main(argv=None):
     return 1 if any(s.mismatches or s.wrong for s in summaries) else 0
 
 
-def lesson(summaries: list[summary.Summary]) -> str:
-    """The demonstration's lessons for the terminal, a title and its sentences each; the full tables are in
+# The terminal's width for the lessons, at most: where the terminal is narrower, its own.
+COLUMNS = 100
+
+
+def lesson(summaries: list[summary.Summary], width: int | None = None) -> str:
+    """The demonstration's lessons for the terminal, a title and its sentences each, each sentence broken at its
+    words within the terminal's width (numbers whole), its later lines indented; the full tables are in
     summary.md."""
+    width = width or min(COLUMNS, shutil.get_terminal_size((COLUMNS, 24)).columns)
+
+    def sentence(text: str) -> list[str]:
+        first, *rest = textsize.columns(text, width - 4)
+        return [f"  {first}"] + [f"    {line}" for line in rest]
+
     found = {s.program: s for s in summaries}
     lines = []
-    wrong = [f"  {s.program}: {sentence}" for s in summaries for sentence in s.wrong]
+    wrong = [line for s in summaries for text in s.wrong for line in sentence(f"{s.program}: {text}")]
     if wrong:
         lines += ["", _("Wrong results:")] + wrong
-    changed = [f"  {s.program}: {sentence}" for s in summaries for sentence in summary.changes(s)]
+    changed = [line for s in summaries for text in summary.changes(s) for line in sentence(f"{s.program}: {text}")]
     if changed:
         lines += ["", _("Not the textbook's code:")] + changed
     for title, sentences in summary.takeaway(found.get("sortshow"), found.get("seqshow")):
-        lines += ["", f"{title}:"] + [f"  {sentence}" for sentence in sentences]
+        lines += ["", f"{title}:"] + [line for text in sentences for line in sentence(text)]
     return "\n".join(lines)
 
 

@@ -1,5 +1,6 @@
 """How wide a text is drawn in the pictures' font, and where a line of it may break: the charts and the call
-graphs lay their labels out with it, without a browser to measure them."""
+graphs lay their labels out with it, without a browser to measure them, and the terminal's lessons are broken in
+its columns by the same rules."""
 
 # Advance widths of DejaVu Sans, the first and widest of the fonts named, in
 # em, each rounded up: enough to lay labels out without measuring them in a
@@ -60,3 +61,21 @@ def wrap(text: str, size: float, limit: float, bold: bool = False) -> list[str]:
             options.append((over + max(0.0, width - limit), count + 1, uneven, [line] + rest))
         best[i] = min(options, key=lambda option: option[:3])
     return best[0][3]
+
+
+def columns(text: str, width: int) -> list[str]:
+    """text in lines of at most width characters, for a terminal: each line as long as it can be, broken only where
+    a picture's label may break (never inside a figure, nor between a figure and its unit); a run of words that
+    nothing may break stays whole on a line of its own."""
+    words = text.split(" ")
+    lines, current, breakable = [], words[:1], []  # breakable: where in current a new line may start
+    for k in range(1, len(words)):
+        if _breaks_before(words[k - 2] if k > 1 else "", words[k - 1], words[k]):
+            breakable.append(len(current))
+        current.append(words[k])
+        while len(" ".join(current)) > width and breakable:
+            fits = [b for b in breakable if len(" ".join(current[:b])) <= width]
+            cut = fits[-1] if fits else breakable[0]
+            lines.append(" ".join(current[:cut]))
+            current, breakable = current[cut:], [b - cut for b in breakable if b > cut]
+    return lines + [" ".join(current)]
