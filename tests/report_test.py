@@ -789,7 +789,9 @@ class WrongResult(unittest.TestCase):
     def test_a_wrong_fibonacci_number_is_a_wrong_result(self):
         heading = "Rekurzivni vypocet fibonaciho cisla 40. clenu posloupnosti"
         for printed, said in [("102334155", []), ("102334156", [
-                "seqshow printed 102334156 for F(40), which is 102 334 155: a wrong result"])]:
+                "seqshow printed 102334156 for F(40), which is 102 334 155: a wrong result"]),
+                              # the lab's own example change, `return r - …`: a negative number, as wrong
+                              ("-1", ["seqshow printed -1 for F(40), which is 102 334 155: a wrong result"])]:
             with self.subTest(printed=printed):
                 run = summary.Run("seqshow", f"{heading}\n{printed}\n{heading}\n102334155\n", 1.0, 1.0,
                                   fixture("seqshow"))
