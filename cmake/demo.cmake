@@ -1,6 +1,3 @@
-# The tests and the demo read the profiles with gprof and Python; the programs
-# themselves build without either.
-find_package(Python3 3.10 COMPONENTS Interpreter)
 # gprof of the same binutils as the build's objdump: i686-w64-mingw32-gprof
 # when cross-building for Windows.
 get_filename_component(binutils_prefix "${CMAKE_OBJDUMP}" NAME)

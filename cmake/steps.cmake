@@ -4,7 +4,6 @@
 # calls it. A method that a student adds and calls from main is then run,
 # checked, clocked and grown like the textbook's. The drivers link
 # driver_steps; the programs themselves need none of it, nor Python.
-find_package(Python3 3.10 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND AND NOT CMAKE_CROSSCOMPILING)
   set(steps_folder ${CMAKE_BINARY_DIR}/steps)
   set(steps_headers)

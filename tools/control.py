@@ -18,10 +18,10 @@ import clocked
 import formats
 import linecounts
 import model
+import programs
 from branches import Simulated
 from counts import COMPARISONS, EXCHANGES
 from i18n import N_, _
-import programs
 from programs import sortshow
 
 FITTED = ("program", "sorted")  # the inputs the model is fitted on; it predicts the others
@@ -61,7 +61,7 @@ def build(size: int, times: dict[str, clocked.Clocked], simulated: dict[str, Sim
         lines = linecounts.line_counts(counted[data]) if counted.get(data) else None
         for method in programs.methods("sortshow"):
             work = {} if lines is None else linecounts.function_work(
-                lines, method, sortshow.RULES.get(method, {}), method in changed)[0]
+                lines, method, sortshow.RULES.get(method, {}), not programs.strict("sortshow", method, changed))[0]
             guesses = simulated[data].mispredicted.get(method, 0) if data in simulated else None
             case = Case(method, data, work.get(COMPARISONS), work.get(EXCHANGES), guesses,
                         times.get(clocked.case(method, size, data)))

@@ -133,7 +133,8 @@ def points(program: str, size: int, report: str, counts: str, changed: set[str],
     for function in programs.methods(program):
         seconds = flat[function].self_seconds if function in flat else 0.0
         counted = {} if lines is None else linecounts.function_work(
-            lines, function, programs.PROGRAMS[program].RULES.get(function, {}), function in changed)[0]
+            lines, function, programs.PROGRAMS[program].RULES.get(function, {}),
+            not programs.strict(program, function, changed))[0]
         found[function] = Point(size, graph[function].total_calls if function in graph else 0, seconds,
                                 round(seconds / period), counted, work.get(function, {}),
                                 clocked=times.get(clocked_case(function, size)))
@@ -201,12 +202,13 @@ def kind(g: Growth) -> str:
     if len(pairs) < 3:
         return g.kind
 
+    xs, ys = [float(size) for size, _work in pairs], [float(work) for _size, work in pairs]
+
     def residuals(form: str) -> float:
-        fit = _fit(form, [size for size, _work in pairs], [float(work) for _size, work in pairs])
-        xs = [float(size) for size, _work in pairs]
-        ys = [float(work) for _size, work in pairs]
-        mx, my = sum(xs) / len(xs), sum(ys if form == "line" else map(log, ys)) / len(ys)
-        predicted = [my + (fit.value if form == "line" else log(fit.value)) * (x - mx) for x in xs]
+        fitted = ys if form == "line" else [log(y) for y in ys]  # a line through (k, work) or (k, log work)
+        slope, _uncertainty = _line(xs, fitted)
+        mx, my = sum(xs) / len(xs), sum(fitted) / len(fitted)
+        predicted = [my + slope * (x - mx) for x in xs]
         if form == "line":
             if min(predicted) <= 0:
                 return float("inf")

@@ -22,8 +22,8 @@ def markdown(summaries: list[summary.Summary]) -> str:
     lines = [f"# {_('What the algorithm costs: the profiles')}", ""]
     wrong = [f"- {s.program}: {sentence}" for s in summaries for sentence in s.wrong]
     if wrong:
-        lines += ["## " + _("Wrong results: the figures below are those of code that computes wrong."), ""] + wrong + [
-            ""]
+        title = _("Wrong results: the figures below are those of code that computes wrong.")
+        lines += [f"## {title}", "", *wrong, ""]
     for s in summaries:
         lines += [f"## {s.program}", "",
                   "| " + " | ".join([_("function"), _("calls"), _("self seconds"), s.share_label, _("theory"),

@@ -56,10 +56,11 @@ def without(output: str) -> str:
 def first(found: list[Wrong], size: int) -> list[Wrong]:
     """One wrong result a method, the first place it goes wrong: at the program's own size on its own filling where
     it went wrong there, else at the largest size it went wrong at."""
+    def rank(w: Wrong) -> tuple[bool, bool, int]:
+        return w.data == "program" and w.size == size, w.data == "program", w.size
+
     best: dict[str, Wrong] = {}
     for w in found:
-        rank = (w.data == "program" and w.size == size, w.data == "program", w.size)
-        held = best.get(w.method)
-        if held is None or rank > (held.data == "program" and held.size == size, held.data == "program", held.size):
+        if w.method not in best or rank(w) > rank(best[w.method]):
             best[w.method] = w
     return list(best.values())

@@ -493,10 +493,8 @@ def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
     recursion, whose one count is its calls; the sorting methods' costs per unit come from the model."""
     counted: dict[str, dict[str, int]] = {}
     for name, rules in programs.PROGRAMS[s.program].RULES.items():
-        # the textbook's code: the rules must fit it; changed or added code: what no longer fits is said to be
-        # uncounted
-        textbook = name in programs.PROGRAMS[s.program].TEXTBOOK and name not in s.changed
-        work, missing = linecounts.function_work(lines, name, rules, lenient=not textbook)
+        work, missing = linecounts.function_work(lines, name, rules,
+                                                 lenient=not programs.strict(s.program, name, s.changed))
         if work:
             counted[name] = work
         if missing:

@@ -8,9 +8,9 @@ from dataclasses import dataclass
 from functools import cache
 
 import gprofread
+import programs
 from counts import ADDITIONS, CALLS, COMPARISONS, EXCHANGES, ONES, STEPS, ZEROS, Work
 from formats import spaced
-import programs
 from i18n import N_, _
 from programs import seqshow, sortshow
 

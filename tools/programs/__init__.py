@@ -78,6 +78,12 @@ def calls(program: str, source: str) -> list[tuple[str, str]]:
     return list(found.items())
 
 
+def strict(program: str, name: str, changed: set[str]) -> bool:
+    """Whether a function's counting rules must fit its code: the textbook's code, unchanged. Of changed or added
+    code, a count whose lines no longer fit is left out and said to be uncounted (linecounts.function_work)."""
+    return name in PROGRAMS[program].TEXTBOOK and name not in changed
+
+
 def plain(name: str) -> str:
     """A function's name without the parameters that gprof shows of a C++ function."""
     return name.split("(")[0]

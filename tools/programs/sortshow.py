@@ -4,7 +4,6 @@ A change to main.cpp that renames a function, rewrites a counted line or changes
 (docs/hacking.md)."""
 
 import re
-
 from typing import NamedTuple
 
 from counts import CALLS, COMPARISONS, EXCHANGES, STEPS
