@@ -102,7 +102,7 @@ CASES = {
                  "Fibonacci_rekurzivne is not the textbook's code: 79 calls against the textbook's 331 160 281",
                  "Its leaves returning 1, additions are no longer counted: the lines that count them changed."],
         "page": ["sortshow: a fresh filling of 10 000 numbers for each method:",
-                 "sortshow: sorting 10 000 numbers, method by method",
+                 "sortshow: sorting 10 000 numbers",
                  "Every count of the textbook code agrees with the theory.",
                  "This run's Fibonacci_rekurzivne is not the textbook's code, and counted 79.",
                  "its calls grow 2.00 ± 0.00 more per step"],

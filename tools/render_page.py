@@ -681,7 +681,7 @@ def measurement(summaries: list[summary.Summary]) -> str:
 
 
 def titles() -> dict[str, str]:
-    return {"sortshow": _("sortshow: sorting {size} numbers, method by method").format(
+    return {"sortshow": _("sortshow: sorting {size} numbers").format(
                 size=formats.spaced(programs.size("sortshow"))),
             "seqshow": _("seqshow: F({k}) by recursion and by iteration").format(k=programs.size("seqshow"))}
 
