@@ -8,7 +8,9 @@ With --lecture it also checks what a page shown on a projector, read with the
 browser zoomed, read by assistive technology and printed needs (LESSON_ID below):
 text of at least 20 px at 1024x768, nothing smaller at 200 % zoom, no marked
 figure (class "num", table cells of class "n", SVG text) broken over two lines,
-the lesson block (id "lesson") with a figure in it on the first screen, each
+the lesson block (id "lesson") with a figure in it on the first screen, the
+lecture (id "lecture") in at most eight screens at 1024x768, the page never
+scrolling sideways at 200 % zoom or 320 px wide, each
 program in at most two screens that each fit the window, the closing screen
 (id "takeaway") that fits it too, every in-page link landing on an element,
 a link in a table on the element it names, no table cut off on the screen,
@@ -16,7 +18,10 @@ no number in running text broken over two lines, no axe-core violation, a
 contrast of 4.5:1 for every text in normal, dark and forced colours, and in
 print, measured from the PDFs that Chromium prints (A4 and Letter): text of
 at least 11 pt, monospaced code of at least 10 pt, picture text of at least
-9 pt, and the content of every closed <details> printed. It prints the page
+9 pt, the content of every closed <details> printed (or, where it names the
+place with data-printed, printed there), the answers (id "answers") on pages of
+their own at the end, and no page but the last with text on fewer than three
+lines. It prints the page
 counts and the printed sizes and keeps the PDFs, the first screen and the
 closing screen at 1024x768 beside the screenshot.
 
@@ -77,6 +82,13 @@ PRINT_TEXT_PT = 11
 PRINT_CODE_PT = 10
 # The closing screen, which must fit the window like each program's screens.
 TAKEAWAY_ID = "takeaway"
+# The lecture, from the page's top to the end of this element, in at most this many screens at 1024x768.
+LECTURE_ID = "lecture"
+LECTURE_SCREENS = 8
+# Printed, the answers to the class's questions: drawn in print only, starting a page, with nothing after them.
+ANSWERS_ID = "answers"
+# A printed page, other than the last, with text on fewer lines than this is a stray sentence.
+STRAY_LINES = 3
 CONTRAST = 4.5
 # Offenders listed per check and view; the rest are counted.
 LISTED = 15
@@ -91,6 +103,7 @@ LISTED = 15
 SMALL_SCREEN = ("1024x768", 1024, 768, 1)
 PROJECTOR = ("1280x720", 1280, 720, 1)
 ZOOMED = ("1280x720 at 200 % zoom", 640, 360, 2)
+PHONE = ("320 px wide", 320, 640, 1)
 
 # Chromium's printToPDF margins, 1 cm (0.4 in) each side unless the page sets
 # its own: the width that the page lays out in on paper, in CSS px (96 an inch).
@@ -263,6 +276,8 @@ class Lecture:
         self.text_sizes()
         self.figures()
         self.lesson()
+        self.lecture()
+        self.reflow()
         self.screens()
         self.links()
         self.tables()
@@ -321,6 +336,28 @@ class Lecture:
             if not found["figures"]:
                 self.failures.append(f"lesson block holds no figure (class num, td.n or SVG text with a digit)"
                                      f" at {view[0]}")
+
+    def lecture(self):
+        self.view(SMALL_SCREEN)
+        found = self.measure("extent", LECTURE_ID)
+        if found is None:
+            self.failures.append(f'no lecture: no element with id="{LECTURE_ID}"')
+            return
+        screens = found["bottom"] / found["window"]
+        print(f"lecture {SMALL_SCREEN[0]}: the lecture {screens:.1f} screens ({found['bottom']:.0f} px)")
+        if screens > LECTURE_SCREENS:
+            self.failures.append(f"the lecture at {SMALL_SCREEN[0]} is {screens:.1f} screens, more than "
+                                 f"{LECTURE_SCREENS}")
+
+    def reflow(self):
+        for view in (ZOOMED, PHONE):
+            self.view(view)
+            found = self.measure("reflow")
+            print(f"lecture {view[0]}: the page {found['width']} px wide in {found['window']}")
+            if found["width"] > found["window"]:
+                self.failures.append(f"the page scrolls sideways at {view[0]}: {found['width']} px wide in "
+                                     f"{found['window']}")
+            listed(self.failures, f"beyond the window at {view[0]}", found["wide"])
 
     def screens(self):
         for view in (SMALL_SCREEN, PROJECTOR):
@@ -421,10 +458,14 @@ class Lecture:
             if not pdf_pages(pdf):
                 self.failures.append(f"printed on {paper}: no page")
             self.printed(paper, pdftext.runs(pdf))
+            lines = [len({round(run.y) for run in page}) for page in pdftext.pages(pdf)]
+            listed(self.failures, f"a stray page printed on {paper}",
+                   [f"page {k} of {len(lines)} holds {count} lines" for k, count in enumerate(lines[:-1], 1)
+                    if count < STRAY_LINES])
         # the page under print media, laid out in A4's printable width, the narrower paper's
         width, height = (round((side - 2 * PRINT_MARGIN_IN) * 96) for side in PAPERS["A4"])
         self.view(("A4 print", width, height, 1), media="print")
-        found = self.measure("print")
+        found = self.measure("print", ANSWERS_ID)
         smallest = min(found["sizes"], key=lambda t: t["pt"], default=None)
         print(f"lecture print: {', '.join(counts)}; picture text in print at least "
               + (f"{smallest['pt']:.1f} pt ({smallest['text']!r})" if smallest else "(none)")
@@ -433,6 +474,13 @@ class Lecture:
                [f"{t['text']!r} {t['pt']:.1f} pt"
                 for t in sorted(found["sizes"], key=lambda t: t["pt"]) if t["pt"] < SMALLEST_PRINT_PT])
         listed(self.failures, "closed <details> not printed", [repr(summary) for summary in found["hidden"]])
+        answers = found["answers"]
+        if answers is None:
+            self.failures.append(f'no answers to print: no element with id="{ANSWERS_ID}"')
+        elif not answers["drawn"] or answers["page"] != "page" or answers["after"]:
+            self.failures.append("the answers do not print on pages of their own at the end: "
+                                 + ("not drawn" if not answers["drawn"] else f"break-before {answers['page']}"
+                                    if answers["page"] != "page" else f"after them {', '.join(answers['after'][:3])}"))
         self.view(PROJECTOR)
 
 

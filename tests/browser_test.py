@@ -43,7 +43,8 @@ class Lecture(unittest.TestCase):
         result = run(PAGES / "good.html", "--lecture", "--axe", str(AXE))
         self.assertEqual(fails(result.stdout), [], result.stdout + result.stderr)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-        self.assertIn("lecture print: A4 1 pages, Letter 1 pages", result.stdout)
+        self.assertIn("lecture print: A4 2 pages, Letter 2 pages", result.stdout)
+        self.assertIn("lecture 1024x768: the lecture 0.", result.stdout)
         self.assertIn("lesson at top 8", result.stdout)
         self.assertIn("1 links within the page, 0 land wrong", result.stdout)
         self.assertIn("lecture print on A4, from the PDF: text at least 16.5 pt, code at least 15.0 pt", result.stdout)
@@ -80,6 +81,11 @@ class Lecture(unittest.TestCase):
             "FAIL: the closing screen at 1280x720 is 9",
             "FAIL: text printed below 11 pt on A4",
             "FAIL: code printed below 10 pt on Letter",
+            "FAIL: the lecture at 1024x768 is 11.",
+            "FAIL: the page scrolls sideways at 1280x720 at 200 % zoom: 7",
+            "FAIL: beyond the window at 320 px wide: <p> 'A paragraph wider than a zoomed window.'",
+            "FAIL: no answers to print: no element with id=\"answers\"",
+            "FAIL: a stray page printed on A4: page",
         ]
         for line in expected:
             self.assertTrue(any(failure.startswith(line) for failure in found), f"{line}\nnot in\n{result.stdout}")

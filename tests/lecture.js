@@ -216,6 +216,23 @@ async (task, arg) => {
     return {drawn: drawn(lesson) && r.width > 0 && r.height > 0, top: round(r.top), bottom: round(r.bottom),
             left: round(r.left), right: round(r.right), width: innerWidth, height: innerHeight, figures};
   }
+  if (task === 'extent') {   // how far down the page an element ends
+    const e = document.getElementById(arg);
+    return e ? {bottom: round(e.getBoundingClientRect().bottom + scrollY), window: innerHeight} : null;
+  }
+  if (task === 'reflow') {   // what lies beyond the window's right edge, outside a box that scrolls it
+    const scrolled = e => {
+      for (let a = e.parentElement; a; a = a.parentElement) {
+        if (['auto', 'scroll'].includes(getComputedStyle(a).overflowX)) return true;
+      }
+      return false;
+    };
+    const wide = [...document.body.querySelectorAll('*')]
+      .filter(e => drawn(e) && e.getBoundingClientRect().right > innerWidth + 1 && !scrolled(e));
+    return {width: document.documentElement.scrollWidth, window: innerWidth,
+            wide: wide.filter(e => !wide.some(o => o !== e && e.contains(o)))
+                      .map(e => `${describe(e)} '${short(e.textContent)}' to ${Math.round(e.getBoundingClientRect().right)} px`)};
+  }
   if (task === 'screens') {
     return [...document.querySelectorAll(arg)].map(section => {
       const screens = [...section.children].filter(e => e.classList.contains('screen'));
@@ -265,13 +282,21 @@ async (task, arg) => {
         const range = document.createRange();
         range.selectNodeContents(node);
         if (!drawn(element) || ![...range.getClientRects()].some(r => r.width > 0 && r.height > 0)) {
+          // a <details> whose content prints elsewhere names that place: data-printed="ID"
+          const there = details.dataset.printed && document.getElementById(details.dataset.printed);
+          if (there && drawn(there)) break;
           const summary = details.querySelector(':scope > summary');
           hidden.push(short(summary ? summary.textContent : details.textContent));
           break;
         }
       }
     }
-    return {sizes, hidden};
+    const answers = document.getElementById(arg);
+    const after = answers && [...document.body.querySelectorAll('*')].filter(
+      e => (answers.compareDocumentPosition(e) & Node.DOCUMENT_POSITION_FOLLOWING) && !answers.contains(e)
+           && drawn(e) && e.getBoundingClientRect().height > 0).map(describe);
+    return {sizes, hidden, answers: answers && {drawn: drawn(answers), page: getComputedStyle(answers).breakBefore,
+                                                 after}};
   }
   throw new Error('no such task: ' + task);
 }
