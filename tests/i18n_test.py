@@ -141,7 +141,7 @@ class CzechPage(unittest.TestCase):
             page = render_page.page([s], {}, {}, "GCC 12.2.0")
         finally:
             i18n.use("en")
-        self.assertIn(f'<pre lang="cs">{transcript}</pre>', page)
+        self.assertIn(f'<pre lang="cs" tabindex="0">{transcript}</pre>', page)
         for english in ("Generating the array.", "Demonstration of sorting efficiency", "the method's name, in English",
                         "in English"):
             self.assertNotIn(english, page)
@@ -153,7 +153,7 @@ class CzechPage(unittest.TestCase):
                 self.assertRegex(text, r"\d+,\d %")  # shares too
                 self.assertNotRegex(text, r"\b\d+\.\d+ (s|%|ns)\b")
         self.assertIn('<html lang="cs">', self.page)
-        self.assertIn('<pre lang="cs">', self.page)
+        self.assertIn('<pre lang="cs" tabindex="0">', self.page)
 
 
 if __name__ == "__main__":

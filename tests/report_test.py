@@ -513,7 +513,7 @@ class Language(unittest.TestCase):
         self.assertIn(["Ukazka efektivnosti trideni pro 20000 prvku pole.",
                        "Demonstration of sorting efficiency for 20000 array elements."], glossed)
         # gprof's report as it printed it, byte for byte once unescaped, <spontaneous> and all
-        shown = re.findall(r"<pre>(.*?)</pre>", page, re.S)
+        shown = re.findall(r"<pre tabindex=\"0\">(.*?)</pre>", page, re.S)
         self.assertIn(fixture("sortshow"), [html.unescape(text) for text in shown])
         self.assertIn("&lt;spontaneous&gt;", page)
 
@@ -724,8 +724,8 @@ class Renderings(unittest.TestCase):
         page = render_page.page([self.sort, self.seq], self.ordinary, {}, "GCC 12.2.0")
         section = page.split('<section id="try-it"')[1].split("</section>")[0]
         asked = [(html.unescape(re.sub("<[^>]+>", "", question)), html.unescape(re.sub("<[^>]+>", "", answer)))
-                 for question, answer in re.findall(r"<details><summary>(.*?)</summary><p>(.*?)</p></details>",
-                                                    section)]
+                 for question, answer in re.findall(r'<details data-printed="answers"><summary>(.*?)</summary>'
+                                                    r"<p>(.*?)</p></details>", section)]
         slowest = max(sortshow.SORTING_METHODS, key=lambda name: self.sort.clocked(name).seconds)
         bubble = self.sort.clocked("bubblesort").seconds
         self.assertEqual([question for question, _answer in asked], [
@@ -743,23 +743,28 @@ class Renderings(unittest.TestCase):
                     self.assertIn(figure, answer)
         self.assertEqual(section.count("<li>"), 4)  # the changes to try
 
-    def test_page_is_a_lecture_the_lesson_first_then_each_program_then_the_details(self):
+    def test_page_is_a_lecture_then_the_reference_then_the_answers_for_print(self):
         page = render_page.page([self.sort, self.seq], self.ordinary, {}, "GCC 12.2.0")
         main = page.split("<main>")[1]
-        sections = re.findall(r'<section id="([\w-]+)"', main)
-        self.assertEqual(sections, ["lesson", "sortshow", "seqshow", "takeaway", "try-it", "measurement",
-                                    "sortshow-details", "seqshow-details"])
+        lecture, reference = main.split('<div id="reference">')
+        self.assertEqual(re.findall(r'<section id="([\w-]+)"', lecture),
+                         ["lesson", "sortshow", "seqshow", "takeaway", "try-it"])
+        self.assertEqual(re.findall(r'<section id="([\w-]+)"', reference),
+                         ["sortshow-graph", "seqshow-graph", "measurement", "sortshow-details", "seqshow-details",
+                          "answers"])
+        self.assertTrue(reference.rstrip().endswith("</section>\n</main>\n</body>\n</html>"))
         for program in ("sortshow", "seqshow"):
             section = main.split(f'<section id="{program}"')[1].split("</section>")[0]
-            # two screens, each reached by its anchor: the result and the work inside, then the call graph
+            # one screen, reached by its anchor: the result and the work inside; the call graph in the reference
             screens = section.split('<div class="screen">')[1:]
             self.assertEqual([re.findall(r'<h[23] id="([\w-]+)"', screen) for screen in screens],
-                             [[f"{program}-title", f"{program}-result", f"{program}-work"], [f"{program}-graph"]])
-            self.assertIn("sudo apt-get install graphviz", section)  # no graphs given
+                             [[f"{program}-title", f"{program}-result", f"{program}-work"]])
+            graph = main.split(f'<section id="{program}-graph"')[1].split("</section>")[0]
+            self.assertIn("sudo apt-get install graphviz", graph)  # no graphs given
             details = main.split(f'<section id="{program}-details"')[1].split("</section>")[0]
             self.assertIn("<details>", details)
             self.assertIn('no sample (&lt; <span class="num">0.03 s</span>)', details)
-            self.assertIn('<pre lang="cs">', details)
+            self.assertIn('<pre lang="cs" tabindex="0">', details)
         lesson = main.split('<section id="lesson"')[1].split("</section>")[0]
         self.assertIn("399 960 001", lesson)
         self.assertIn('<span class="num">331 160 281</span> calls', lesson)
@@ -975,8 +980,8 @@ class Main(unittest.TestCase):
         self.assertEqual(stderr.strip().splitlines(),
                          ["The page's call graph pictures need Graphviz: sudo apt-get install graphviz"])
         page = (out / "index.html").read_text()
-        self.assertIn('<pre lang="cs">transcript\n</pre>', page)
-        self.assertEqual(page.count("<h3 "), 15)
+        self.assertIn('<pre lang="cs" tabindex="0">transcript\n</pre>', page)
+        self.assertEqual(page.count("<h3 "), 13)  # the call graphs have headings of their own (h2)
 
     def test_without_the_reader_of_the_line_counts_one_line_names_the_package_and_the_page_is_written(self):
         status, out, stderr = self.run_report("seqshow", dot=False, extra=[

@@ -182,7 +182,7 @@ def reading(growths: list[growth.Growth]) -> list[str]:
 # The picture: two panels one above the other, each a plot on logarithmic axes.
 WIDTH = 952  # within the page's column (976 CSS px) with the paper's margin
 PLOT_LEFT = 110  # room for the tick labels of the vertical axis
-PLOT_HEIGHT = 300
+PLOT_HEIGHT = 200
 MARKER = 7  # half the marker's size
 PAD = 12
 

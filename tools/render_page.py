@@ -44,7 +44,7 @@ h2 { font-size: 28px; border-bottom: 3px solid var(--rule); margin: 36px 0 8px; 
 h3 { font-size: 24px; margin: 24px 0 8px; }
 p { margin: 8px 0; }
 pre, code { font-family: "DejaVu Sans Mono", monospace; font-size: 20px; }
-pre { background: var(--code); padding: 8px 14px; margin: 8px 0; }
+pre { background: var(--code); padding: 8px 14px; margin: 8px 0; overflow-x: auto; }
 table { border-collapse: collapse; margin: 8px 0; font-size: 20px; }
 th, td { border: 1px solid var(--line); padding: 3px 10px; text-align: left; vertical-align: top; }
 td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
@@ -61,6 +61,8 @@ figcaption { color: var(--muted); }
                border: 1.5px solid #333; border-radius: 4px; forced-color-adjust: none; }
 .key .swatch.dashed { border-style: dashed; }
 .screen h3 { margin-top: 16px; }
+#reference > .divider { border-top: 6px double var(--rule); margin-top: 56px; padding-top: 8px; font-weight: bold; }
+#answers { display: none; }
 .unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); white-space: nowrap; }
 .verdict { font-weight: bold; padding: 6px 12px; border: 3px solid var(--rule); display: inline-block; margin: 4px 0; }
 .mismatch { border-color: var(--bad); color: var(--bad); }
@@ -72,6 +74,12 @@ header nav a { margin-right: 16px; white-space: nowrap; }
 #lesson > div { flex: 1 1 420px; }
 #lesson table { margin: 0; }
 #lesson p { margin: 4px 0; }
+/* a narrow window, or a wide one zoomed: the text reflows, a wide table or picture scrolls in its own box */
+@media (max-width: 700px) {
+  body { padding: 4px 10px; }
+  #lesson > div { min-width: 0; }
+  p code, li code { white-space: normal; overflow-wrap: anywhere; }
+}
 @media print {
   body { font-size: 11pt; max-width: none; padding: 0; }
   table { font-size: 11pt; }
@@ -82,8 +90,13 @@ header nav a { margin-right: 16px; white-space: nowrap; }
   svg { max-width: 100%; height: auto; }
   h2, h3, p:has(+ .scroll) { break-after: avoid; }
   table, figure, pre { break-inside: avoid; }
+  details > pre { break-inside: auto; }
+  details > summary { break-after: avoid; }
   details::details-content { content-visibility: visible; display: contents; }
   details > summary { list-style: none; font-weight: bold; }
+  details[data-printed]::details-content { display: none; }
+  #answers { display: block; break-before: page; }
+  #reference > .divider { break-before: page; margin-top: 0; }
   * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 }
 """
@@ -249,11 +262,6 @@ def work_table(s: summary.Summary) -> str:
                  right={5})
 
 
-def signed(figure: str) -> str:
-    """A figure with its sign: +5.5 %, −5.0 % (a true minus sign)."""
-    return figure.replace("-", "−") if figure.startswith("-") else f"+{figure}"
-
-
 def control_section(s: summary.Summary) -> str:
     """The control experiment: every method on four orders of data, its counts, the simulator's wrong guesses and
     its clocked times; what it shows; the models fitted on some of its cases and judged on the others."""
@@ -375,17 +383,22 @@ def indented(text: str) -> str:
     return " " * ((len(text) - len(stripped)) // 2) + stripped
 
 
-def heat_note(s: summary.Summary) -> str:
-    note = _("Each line as written: how often it ran, counted in a build without optimisation where every line "
-             "keeps code of its own (— : no code at all), and the time that gprof's profile by line "
-             "(<code>gprof -l</code>) of the profiled, optimised build puts on it, with its uncertainty; from "
-             "fewer than {least} samples a line's time is too uncertain to state. The optimised code mixes "
-             "neighbouring lines: \"in line N\" marks a line that ran but whose code the optimiser merged into "
-             "line N's, \"merged\" one whose code it merged with others'. A histogram bin holds a few bytes of "
-             "code: samples that fell in a bin shared with a line that never ran are given to the line that ran "
-             "beside it in the code, marked \"(+ line N)\"; where no such line ran, the line that never ran keeps "
-             "them and says that they fell on code it shares.").format(
-        least=summary.MIN_LINE_SAMPLES)
+def heat_note(s: summary.Summary, first: str) -> str:
+    """How to read a heat map: said in full under the first program's (first), pointed to under the others."""
+    if first != s.program:
+        note = _('The columns read as under <a href="#{first}-lines">{first}: each method, line by line</a>.').format(
+            first=first)
+    else:
+        note = _("Each line as written: how often it ran, counted in a build without optimisation where every line "
+                 "keeps code of its own (— : no code at all), and the time that gprof's profile by line "
+                 "(<code>gprof -l</code>) of the profiled, optimised build puts on it, with its uncertainty; from "
+                 "fewer than {least} samples a line's time is too uncertain to state. The optimised code mixes "
+                 "neighbouring lines: \"in line N\" marks a line that ran but whose code the optimiser merged into "
+                 "line N's, \"merged\" one whose code it merged with others'. A histogram bin holds a few bytes of "
+                 "code: samples that fell in a bin shared with a line that never ran are given to the line that ran "
+                 "beside it in the code, marked \"(+ line N)\"; where no such line ran, the line that never ran keeps "
+                 "them and says that they fell on code it shares.").format(
+            least=summary.MIN_LINE_SAMPLES)
     if s.run.simulated is not None:
         note += " " + _("\"mispredicted (simulated)\": the wrong guesses of valgrind's branch simulator on the "
                         "line, a model of a simple branch predictor, not of this processor.")
@@ -402,8 +415,9 @@ def recursive_calls(s: summary.Summary, name: str) -> dict[str, str]:
     return {"called": called, "outside": outside, "own": formats.spaced(int(own))}
 
 
-def guide(s: summary.Summary) -> str:
-    """How to read gprof's report of this program."""
+def guide(s: summary.Summary, first: summary.Summary) -> str:
+    """How to read gprof's report of this program; what a sample is, said under the first program's (first), and
+    under another's only where its period differs."""
     if s.program == "sortshow":
         recursion = _("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
                       "it shows {outside} for <code>quicksort</code>. The call graph shows all of them as "
@@ -423,13 +437,17 @@ def guide(s: summary.Summary) -> str:
     main = _("<code>main</code> itself is called once, by the C runtime (<code>__libc_start_call_main</code>), "
              "which this build links into the profiled program.")
     period = s.sample_period
-    sampling = _("\"Each sample counts as {quoted} seconds\": {rate} times a second the runtime notes where the "
-                 "program is, and each note adds {period} to the function it finds there. A function that was never "
-                 "found shows 0.00: it drew no sample, which is not the same as no time. Time spread over a run "
-                 "escapes every sample with a chance of about 5 % when it adds up to three sampling periods: so no "
-                 "sample means less than {bound}, with 95 % confidence.").format(
-        quoted=f"{period:g}", rate=round(1 / period), period=formats.seconds(period),
-        bound=formats.seconds(summary.NO_SAMPLE_PERIODS * period))
+    if first is not s and first.sample_period == period:
+        sampling = _('"Each sample counts as …": as under <a href="#{first}-gprof">{first}: gprof\'s own report</a>.'
+                     ).format(first=first.program)
+    else:
+        sampling = _("\"Each sample counts as {quoted} seconds\": {rate} times a second the runtime notes where the "
+                     "program is, and each note adds {period} to the function it finds there. A function that was "
+                     "never found shows 0.00: it drew no sample, which is not the same as no time. Time spread over a "
+                     "run escapes every sample with a chance of about 5 % when it adds up to three sampling periods: "
+                     "so no sample means less than {bound}, with 95 % confidence.").format(
+            quoted=f"{period:g}", rate=round(1 / period), period=formats.seconds(period),
+            bound=formats.seconds(summary.NO_SAMPLE_PERIODS * period))
     hook = _("gprof leaves the counting hook out of its report unless it is named. The second report below names "
              "it:")
     symbols = " ".join(f"-p{symbol}" for symbol in s.hook.symbols or ["mcount", "__mcount_internal"])
@@ -439,7 +457,7 @@ def guide(s: summary.Summary) -> str:
 <li>{whole(sampling)}</li>
 <li>{whole(hook)}</li>
 </ul>
-<pre>gprof -b -p {symbols} {s.program} gmon.out</pre>"""
+<pre tabindex="0">gprof -b -p {symbols} {s.program} gmon.out</pre>"""
 
 
 def clocked_cell(c: clocked.Clocked | None) -> str:
@@ -485,7 +503,8 @@ def lesson(summaries: list[summary.Summary]) -> str:
                                         "method:").format(size=num(formats.spaced(programs.size(s.program))))
                          + "</p>"
                          + table([_("method"), _("time, clocked"), _("comparisons"), _("exchanges"),
-                                  _("wrong guesses (simulated)")], rows, {1, 2, 3, 4})
+                                  _("wrong guesses (simulated)")], rows, {1, 2, 3, 4},
+                                 label=_("sortshow: each method's time and work"))
                          + "<p>" + " ".join(prose(line) for line in summary.brief(s)) + " "
                          + _('<a href="#sortshow-control">Every method on four orders of data</a>.') + "</p></div>")
         else:
@@ -614,7 +633,8 @@ def try_it(summaries: list[summary.Summary]) -> str:
     asked = exercises(summaries)
     parts = ['<section id="try-it" aria-labelledby="try-it-title">',
              f'<h2 id="try-it-title">{_("Your turn: predict, then look")}</h2>']
-    parts += [f"<details><summary>{prose(question)}</summary><p>{prose(answer)}</p></details>"
+    # printed, the answers stand on a page of their own at the end (#answers), not under their questions
+    parts += [f'<details data-printed="answers"><summary>{prose(question)}</summary><p>{prose(answer)}</p></details>'
               for question, answer in asked]
     parts.append("<p>" + _("Change a method, run <code>cmake --workflow --preset demo</code> again and compare: the "
                            "page sets the changed code's counts beside the textbook's. "
@@ -622,6 +642,17 @@ def try_it(summaries: list[summary.Summary]) -> str:
     parts.append("<ul>" + "".join(f"<li>{whole(_(change))}</li>" for change in TRY) + "</ul>")
     parts.append("</section>")
     return "\n".join(parts)
+
+
+def answers(summaries: list[summary.Summary]) -> str:
+    """Your turn's questions with their answers, for print only: the handout's last page, so that a class predicts
+    before it reads the answer."""
+    asked = exercises(summaries)
+    if not asked:
+        return ""
+    items = "".join(f"<li><p><b>{prose(question)}</b></p><p>{prose(answer)}</p></li>" for question, answer in asked)
+    return (f'<section id="answers" aria-labelledby="answers-title">\n'
+            f'<h2 id="answers-title">{_("Your turn: the answers")}</h2>\n<ol>{items}</ol>\n</section>')
 
 
 # The runs that this one is compared with, as the page names them.
@@ -686,22 +717,11 @@ def titles() -> dict[str, str]:
             "seqshow": _("seqshow: F({k}) by recursion and by iteration").format(k=programs.size("seqshow"))}
 
 
-def program_section(s: summary.Summary, graph: str | None) -> str:
-    """What a teacher projects of one program, in two screens that each fit a projector's 1280x720 and
-    a 1024x768 screen, each reached by its own anchor: #P, the result and what ran inside the hottest
-    method; #P-graph, the call graph."""
+def program_section(s: summary.Summary) -> str:
+    """What a teacher projects of one program: one screen that fits a projector's 1280x720 and a 1024x768
+    screen, the result and what ran inside the hottest method."""
     p = s.program
     chart = render_chart.sortshow_chart(s) if p == "sortshow" else render_chart.seqshow_chart(s)
-    if graph is None:
-        graph_html = ('<p class="note">' + _("The call graph picture needs Graphviz's <code>dot</code>: "
-                                             "<code>sudo apt-get install graphviz</code>, then run the demo again.")
-                      + "</p>")
-    else:
-        graph_html = (f'<figure aria-describedby="{p}-times">{render_graph.key_html()}'
-                      + scroll(graph, _("{program}: the call graph").format(program=p))
-                      + "<figcaption>" + _("Calls on the arrows, the theory in notes; the figures in words: "
-                                           "<a href=\"#{program}-details\">{program} in detail</a>.")
-                      .format(program=p) + "</figcaption></figure>")
     mismatch = "".join(f"<li>{escape(m)}</li>" for m in s.mismatches)
     if s.heat:
         name = hottest(s)
@@ -723,10 +743,25 @@ def program_section(s: summary.Summary, graph: str | None) -> str:
 <h3 id="{p}-work">{work_title}</h3>
 {work_html}
 </div>
-<div class="screen">
-<h3 id="{p}-graph">{_("{program}: the call graph").format(program=p)}</h3>
+</section>"""
+
+
+def graph_section(s: summary.Summary, graph: str | None) -> str:
+    """A program's call graph, in the reference: who called whom how often, with the theory in notes."""
+    p = s.program
+    if graph is None:
+        graph_html = ('<p class="note">' + _("The call graph picture needs Graphviz's <code>dot</code>: "
+                                             "<code>sudo apt-get install graphviz</code>, then run the demo again.")
+                      + "</p>")
+    else:
+        graph_html = (f'<figure>{render_graph.key_html()}'
+                      + scroll(graph, _("{program}: the call graph").format(program=p))
+                      + "<figcaption>" + _("Calls on the arrows, the theory in notes; the figures in words: "
+                                           "<a href=\"#{program}-details\">{program} in detail</a>.")
+                      .format(program=p) + "</figcaption></figure>")
+    return f"""<section id="{p}-graph" class="screen">
+<h2 id="{p}-graph-title">{_("{program}: the call graph").format(program=p)}</h2>
 {graph_html}
-</div>
 </section>"""
 
 
@@ -745,7 +780,9 @@ def growth_section(s: summary.Summary) -> str:
             sizes=", ".join(formats.spaced(n) for n in sizes[:-1]), size=formats.spaced(sizes[-1]))
         grows = _("Each doubling of n multiplies a quadratic method's work by about {square}, and quicksort's by a "
                   "little over 2: on logarithmic axes the quadratic methods' lines rise nearly twice as "
-                  "steeply.").format(square=2 ** 2)
+                  "steeply. n·log₂ n itself grows over these sizes as n to the power {power}: a power a little over "
+                  "1 is what n log n looks like.").format(
+            square=2 ** 2, power=formats.decimal(theory.n_log_n_power(sizes)))
     else:
         k = sizes[-1]
         calls = {n: theory.recursion(n)[counts.CALLS] for n in (k - 2, k - 1, k)}
@@ -759,20 +796,33 @@ def growth_section(s: summary.Summary) -> str:
         intro = _("The same functions, compiled the same way, run by a driver of their own at every size: main is "
                   "not the textbook's, so its run may differ from the driver's in its data or its size.")
     intro += " " + grows
-    head, rows = render_growth.steps_table(s.growth)
-    counts_head, counts_rows = render_growth.counts_table(s.growth)
     label = _("{program}: how the cost grows").format(program=p)
-    steps = table([escape(h) for h in head],
-                  [[" ".join(num(escape(item)) for item in cell) for cell in row] for row in rows],
-                  right={1, 2, 3, 4}, label=_("{program}: the growth of each step").format(program=p))
-    every = table([escape(h) for h in counts_head], [[whole(escape(c)) for c in row] for row in counts_rows],
-                  numeric={3, 4, 5}, label=_("{program}: every size").format(program=p))
     sentences = "".join(f"<li>{prose(sentence)}</li>" for sentence in render_growth.reading(s.growth))
+    more = _('Step by step, and the counts at every size beside the theory: <a href="#{program}-steps">{program}: '
+             'the growth step by step</a>.').format(program=p)
     return f"""<section id="{p}-growth" aria-labelledby="{p}-growth-title">
 <h2 id="{p}-growth-title">{escape(title)}</h2>
 <p>{prose(intro)}</p>
 <figure>{scroll(render_growth.chart(s.growth), label)}</figure>
 <ul>{sentences}</ul>
+<p>{more}</p>
+</section>"""
+
+
+def steps_section(s: summary.Summary) -> str:
+    """The growth's figures, in the reference: each step's growth, and the counts and times at every size."""
+    if not s.growth:
+        return ""
+    p = s.program
+    head, rows = render_growth.steps_table(s.growth)
+    counts_head, counts_rows = render_growth.counts_table(s.growth)
+    steps = table([escape(h) for h in head],
+                  [[" ".join(num(escape(item)) for item in cell) for cell in row] for row in rows],
+                  right={1, 2, 3, 4}, label=_("{program}: the growth of each step").format(program=p))
+    every = table([escape(h) for h in counts_head], [[whole(escape(c)) for c in row] for row in counts_rows],
+                  numeric={3, 4, 5}, label=_("{program}: every size").format(program=p))
+    return f"""<section id="{p}-steps" aria-labelledby="{p}-steps-title">
+<h2 id="{p}-steps-title">{_("{program}: the growth step by step").format(program=p)}</h2>
 <p>{prose(render_growth.steps_note(s.growth))}</p>
 {steps}
 <details><summary>{_("The counts and times at every size, beside the theory")}</summary>
@@ -783,7 +833,7 @@ def growth_section(s: summary.Summary) -> str:
 
 def transcript(s: summary.Summary) -> str:
     """What the program printed, in Czech without diacritics, glossed line by line where the page is not Czech."""
-    printed = f'<pre lang="cs">{escape(s.run.transcript)}</pre>'
+    printed = f'<pre lang="cs" tabindex="0">{escape(s.run.transcript)}</pre>'
     if language() == "cs":
         return printed
     rows = []
@@ -794,16 +844,17 @@ def transcript(s: summary.Summary) -> str:
             + table(["printed", "in English"], rows, label=f"{s.program}: what it printed, glossed"))
 
 
-def details_section(s: summary.Summary, ordinary: summary.Summary | None) -> str:
-    """Everything else about one program, once."""
+def details_section(s: summary.Summary, ordinary: summary.Summary | None, summaries: list[summary.Summary]) -> str:
+    """Everything else about one program, once; what reads alike for every program explained under the first's."""
     p = s.program
+    counted = next(other.program for other in summaries if other.heat or other is s)
     heat = "".join("<p>" + _("{method}, line by line:").format(
                        method=escape(programs.method_name(name)) if name in sortshow.METHOD_NAMES
                        else f"<code>{escape(name)}</code>") + "</p>"
                    + heat_map(name, s.heat[name], s.sample_period, ident=f"{p}-{programs.plain(name)}")
                    for name in s.heat)
     lines = (f'<h3 id="{p}-lines">{_("{program}: each method, line by line").format(program=p)}</h3>'
-             f"<p>{whole(heat_note(s))}</p>{heat}" if heat else "")
+             f"<p>{whole(heat_note(s, counted))}</p>{heat}" if heat else "")
     work = (f'<h3 id="{p}-work-details">{_("{program}: the work inside each method").format(program=p)}</h3>'
             f"{work_table(s)}" if s.work else "")
     return f"""<section id="{p}-details" class="details" aria-labelledby="{p}-details-title">
@@ -819,32 +870,33 @@ def details_section(s: summary.Summary, ordinary: summary.Summary | None) -> str
 <h3 id="{p}-ordinary">{_("{program}: what an ordinary build would show").format(program=p)}</h3>
 {ordinary_section(s, ordinary)}
 <h3 id="{p}-gprof">{_("{program}: gprof's own report").format(program=p)}</h3>
-{guide(s)}
+{guide(s, summaries[0])}
 {f'<p>{escape(s.run.note)}</p>' if s.run.note else ''}
 <details><summary>{_("gprof -b, as it printed it, and the counting hook named")}</summary>
-<pre>{escape(s.run.report)}</pre>
-<pre>{escape(s.run.hook_report)}</pre>
+<pre tabindex="0">{escape(s.run.report)}</pre>
+<pre tabindex="0">{escape(s.run.hook_report)}</pre>
 </details>
 </section>"""
 
 
 def page(summaries: list[summary.Summary], ordinary: dict[str, summary.Summary], graphs: dict[str, str | None],
          build: str, compared: list[tuple[str, list[history.Change]]] = (), made: str = "") -> str:
-    nav = []
-    for s in summaries:
-        nav += [f'<a href="#{s.program}">{s.program}</a>', f'<a href="#{s.program}-graph">{_("call graph")}</a>',
-                f'<a href="#{s.program}-work">{_("work")}</a>']
+    """The lecture (id lecture), in the order a teacher tells it: what the run found, each program's result, how
+    the cost grows, what to take away, the class's turn; then the reference (id reference), the evidence for each
+    of its sentences: before and after, the call graphs, the growth step by step, what measuring costs and each
+    program in detail; last, for print only, Your turn's answers."""
     grown = [s.program for s in summaries if s.growth]
-    nav += [f'<a href="#{grown[0]}-growth">{_("growth")}</a>'] if grown else []
-    nav += [f'<a href="#takeaway">{_("takeaway")}</a>', f'<a href="#measurement">{_("measuring")}</a>',
-            f'<a href="#{summaries[0].program}-details">{_("details")}</a>']
-    programs = "\n".join(program_section(s, graphs.get(s.program)) for s in summaries)
-    details = "\n".join(details_section(s, ordinary.get(s.program)) for s in summaries)
-    intro = _("Each program run once with execution profiling, read with gprof, beside what the algorithms fix "
-              "in advance. Build: {build}. Every ±: two standard deviations of the sampling, about 95 % "
-              "confidence.").format(build=escape(build))
-    if made:
-        intro += " " + _("This run: {when}.").format(when=escape(made))
+    nav = ([f'<a href="#lesson">{_("found")}</a>']
+           + [f'<a href="#{s.program}">{s.program}</a>' for s in summaries]
+           + ([f'<a href="#{grown[0]}-growth">{_("growth")}</a>'] if grown else [])
+           + [f'<a href="#takeaway">{_("takeaway")}</a>', f'<a href="#try-it">{_("your turn")}</a>',
+              f'<a href="#reference">{_("reference")}</a>'])
+    lecture = "\n".join([lesson(summaries), f"<p>{whole(intro(summaries, build, made))}</p>"]
+                        + [program_section(s) for s in summaries] + [growth_section(s) for s in summaries]
+                        + [takeaway(summaries), try_it(summaries)])
+    reference = "\n".join([before_after(compared)] + [graph_section(s, graphs.get(s.program)) for s in summaries]
+                          + [steps_section(s) for s in summaries] + [measurement(summaries)]
+                          + [details_section(s, ordinary.get(s.program), summaries) for s in summaries])
     return f"""<!DOCTYPE html>
 <html lang="{language()}">
 <head>
@@ -859,16 +911,29 @@ def page(summaries: list[summary.Summary], ordinary: dict[str, summary.Summary],
 <nav aria-label="{_("Sections")}">{' '.join(nav)}</nav>
 </header>
 <main>
-{lesson(summaries)}
-<p>{intro}</p>
-{programs}
-{"".join(growth_section(s) for s in summaries)}
-{takeaway(summaries)}
-{before_after(compared)}
-{try_it(summaries)}
-{measurement(summaries)}
-{details}
+<div id="lecture">
+{lecture}
+</div>
+<div id="reference">
+<p class="divider">{_("The reference: the evidence for each of the lecture's sentences, in full.")}</p>
+{reference}
+</div>
+{answers(summaries)}
 </main>
 </body>
 </html>
 """
+
+
+def intro(summaries: list[summary.Summary], build: str, made: str) -> str:
+    """How the figures were made, and the words that the lecture's screens use."""
+    period = summaries[0].sample_period
+    text = _("Each program ran once in a profiling build ({build}), read with gprof, beside what theory says of the "
+             "algorithms in advance. <b>Self time</b>: the time spent in a function's own lines, not in the "
+             "functions it calls. The profile <b>samples</b> it: {rate} times a second it notes where the program "
+             "is. Every ±: the sampling's uncertainty (two standard deviations, about 95 % confidence). <b>Wrong "
+             "guesses</b>: how often a simulated branch predictor guessed wrong which way an <code>if</code> or a "
+             "loop would go.").format(build=escape(build), rate=round(1 / period))
+    if made:
+        text += " " + _("This run: {when}.").format(when=escape(made))
+    return text
