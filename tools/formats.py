@@ -1,21 +1,26 @@
 """How the report writes its figures, in the page's language: 0.47 s in English, 0,47 s in Czech; counts with thin
-groups of three, 331 160 281, in both. Every figure of the page, the pictures and the summary is written here."""
+groups of three, 331 160 281, in both; a negative figure with the minus sign, −0.11 s, not a hyphen. Every figure of
+the page, the pictures and the summary is written here."""
 
 import time
 
 from i18n import _, language
 
 
+def _localised(text: str) -> str:
+    """Python's form of a number in the page's: the decimal comma in Czech, the minus sign."""
+    text = text.replace("-", "−")
+    return text.replace(".", ",") if language() == "cs" else text
+
+
 def decimal(value: float, places: int = 2) -> str:
     """A decimal number with a decimal point in English, a decimal comma in Czech."""
-    text = f"{value:.{places}f}"
-    return text.replace(".", ",") if language() == "cs" else text
+    return _localised(f"{value:.{places}f}")
 
 
 def plain(value: float) -> str:
     """A number in its shortest form: 0.01 (0,01 in Czech)."""
-    text = f"{value:g}"
-    return text.replace(".", ",") if language() == "cs" else text
+    return _localised(f"{value:g}")
 
 
 def percent(share: float) -> str:
@@ -30,7 +35,7 @@ def change(share: float) -> str:
 
 def spaced(number: int) -> str:
     """331160281 as 331 160 281."""
-    return f"{number:,}".replace(",", " ")
+    return f"{number:,}".replace(",", " ").replace("-", "−")
 
 
 def spaced_calls(called: str) -> str:

@@ -825,8 +825,10 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
                                         comparisons=spaced(bubble), n=spaced(n), half=spaced(half))
         text = [first]
         if bubble and quick:  # both counted, or the textbook's
-            text.append(_("The comparisons of {quick_name}: {quick}, {ratio} times fewer than bubble sort's.").format(
-                quick_name=programs.method_name("quicksort"), quick=spaced(quick), ratio=ratio(bubble / quick)))
+            text.append(_("The comparisons of {quick_name}: {quick}, beside n·log₂ n = {n_log_n} for n = {n}; {ratio} "
+                          "times fewer than bubble sort's.").format(
+                quick_name=programs.method_name("quicksort"), quick=spaced(quick), n_log_n=spaced(theory.n_log_n(n)),
+                n=spaced(n), ratio=ratio(bubble / quick)))
         text += clocked_against(sort, (
             _("Clocked without the profiler on the program's own fillings (medians of repeated runs), bubble sort took "
               "{bubble} and quicksort {quick}: quicksort was {ratio} times as fast ({low} to {high})."),

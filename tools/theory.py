@@ -6,6 +6,7 @@ summary is computed here, for any size, so that none is written into prose."""
 from collections.abc import Sequence
 from dataclasses import dataclass
 from functools import cache
+from math import log, log2
 
 import gprofread
 import programs
@@ -235,3 +236,17 @@ def seqshow_expected() -> list[Expected]:
 
 
 EXPECTED = {"sortshow": sortshow_expected, "seqshow": seqshow_expected}
+
+
+def n_log_n(n: int) -> int:
+    """n·log₂ n, the order of quicksort's work on random data, rounded: 285 754 for n = 20 000."""
+    return round(n * log2(n))
+
+
+def n_log_n_power(sizes: list[int]) -> float:
+    """The power of n that n·log₂ n looks like over these sizes: the slope of a straight line fitted through
+    log(n·log₂ n) against log n, as the growth fits a method's counts."""
+    xs = [log(n) for n in sizes]
+    ys = [log(n * log2(n)) for n in sizes]
+    mx, my = sum(xs) / len(xs), sum(ys) / len(ys)
+    return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
