@@ -1,10 +1,13 @@
 """The page a teacher projects: one self-contained HTML file (inline SVG and
-CSS, no script, nothing fetched). It opens with the lesson, what the
-demonstration found, in figures; then each program in two screens (the result
-and the lines of its hottest method, then the call graph); then, once, the
-details: what each program printed, the time account, the work table, every
-method line by line, what an ordinary build would show, and gprof's own report
-with a guide to it."""
+CSS, no script, nothing fetched). It opens with the lecture, at most eight
+screens: what the demonstration found, in figures; each program's result and
+the lines of its hottest method, a screen each; how the cost grows; what to take
+away; the class's turn. The reference follows, the evidence for the lecture's
+sentences: before and after, the call graphs, the growth step by step, what
+measuring costs and, once for each program, the details: what it printed, the
+time account, the work table, the control experiment, every method line by
+line, what an ordinary build would show, and gprof's own report with a guide
+to it. Last, for print only, the answers to the class's questions."""
 
 import re
 from html import escape
