@@ -115,7 +115,7 @@ def steps_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[list
     each, the work's beside the theory's (for changed code, the textbook's): each cell a list of figures, which
     may break between them and never inside one."""
     program = growths[0].program
-    fitted = _("fitted exponent of n") if growth.POWER[program] else _("fitted growth per step of k")
+    fitted = _("fitted exponent of n") if growth.POWER[program] else _("fitted growth when k grows by 1")
     head = [_("function"), _("the work, step by step"), _("the work: {fitted} (the theory's)").format(fitted=fitted),
             _("the time, step by step"), _("the time: {fitted}").format(fitted=fitted)]
     rows = []
