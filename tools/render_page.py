@@ -93,7 +93,7 @@ header nav a { margin-right: 16px; white-space: nowrap; }
   svg { max-width: 100%; height: auto; }
   h2, h3, p:has(+ .scroll) { break-after: avoid; }
   table, figure, pre { break-inside: avoid; }
-  details > pre { break-inside: auto; }
+  details > pre:first-of-type { break-inside: auto; }
   details > summary { break-after: avoid; }
   details::details-content { content-visibility: visible; display: contents; }
   details > summary { list-style: none; font-weight: bold; }
