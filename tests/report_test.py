@@ -452,7 +452,7 @@ class FiguresInTheirCells(unittest.TestCase):
         chart = render_chart.sortshow_chart(self.sort)
         texts = [(float(y), text) for y, text in re.findall(TEXT, chart)]
         for name, work in (("selectsort", "199 990 000 comparisons"), ("bubblesort", "399 960 001 comparisons"),
-                           ("quicksort", "14 492 calls")):
+                           ("quicksort", "306 444 comparisons")):
             with self.subTest(name):
                 y = next(y for y, text in texts if text == name)
                 self.assertIn(work, [text for other, text in texts if other == y])  # on the name's own row
@@ -673,10 +673,13 @@ class Renderings(unittest.TestCase):
         self.assertNotIn("0.00 s", chart)
         self.assertIn(">331 160 283<", chart)  # the counting hook's bar: the program's calls and main's
         self.assertIn(">399 960 001<", chart)
-        # panels at x 20 and 740; the right one's axis ends 20 px short of the edge
-        self.assertIn('transform="translate(740,110)"', chart)
-        ends = [float(x) for x in re.findall(r'x2="([\d.]+)"', chart.split("translate(740,110)")[1])]
-        self.assertLessEqual(740 + max(ends), 1260)
+        # panels at x 20 and at 740 or further right, level; the right one's axis ends 20 px short of the edge
+        (left, top), (x, y) = [map(int, place) for place in re.findall(r'transform="translate\((\d+),(\d+)\)"', chart)]
+        self.assertEqual((left, y), (20, top))
+        self.assertGreaterEqual(x, 740)
+        self.assertTrue(70 <= top <= 110, top)
+        ends = [float(end) for end in re.findall(r'x2="([\d.]+)"', chart.split(f"translate({x},{y})")[1])]
+        self.assertLessEqual(x + max(ends), 1260)
         calls = render_chart.seqshow_chart(self.seq)
         self.assertIn(">10⁹<", calls)
         self.assertIn(">331 160 281<", calls)

@@ -202,16 +202,17 @@ def sortshow_expected() -> list[Expected]:
     size, work = programs.size("sortshow"), sortshow_work()
     fills = len(programs.methods("sortshow"))  # a fresh filling before each method
     tree = work["quicksort"][CALLS]
-    select, bubble = work["selectsort"][COMPARISONS], work["bubblesort"][COMPARISONS]
+    select, bubble, quick = (work[name][COMPARISONS] for name in ("selectsort", "bubblesort", "quicksort"))
     return [
         Expected("selectsort", "1", 1, _("n(n − 1)/2 = {count} comparisons").format(count=spaced(select)), select,
                  "comparison", True, folded()),
         Expected("bubblesort", "1", 1, _("(n − 1)² = {count} comparisons").format(count=spaced(bubble)), bubble,
                  "comparison", True, folded()),
         Expected("shakersort", "1", 1, _("comparisons depend on the data"), sorting=True, optimiser=folded()),
+        # its comparisons, as the other methods' are: a figure for one quantity in every row
         Expected("quicksort", f"1+{tree - 1}", 1,
-                 _("{calls} calls, 1 of them from main, simulated").format(calls=spaced(tree)), tree, "call",
-                 True,
+                 _("{comparisons} comparisons and {calls} calls, 1 of them from main, simulated").format(
+                     comparisons=spaced(quick), calls=spaced(tree)), quick, "comparison", True,
                  _("its second recursive call is the last thing it does, and an ordinary build makes that call "
                    "a jump (a sibling call), which the counting hook never sees: this build keeps every call "
                    "a call (-fno-optimize-sibling-calls)")),
