@@ -270,7 +270,8 @@ class WorkInside(unittest.TestCase):
         self.assertIn("| bubblesort | exchanges | 97 182 017 | 97 182 017 |", text)
         self.assertIn("| shakersort | comparisons | 131 229 172 | no formula |", text)
         page = render_page.page([s], {}, {}, "GCC 12.2.0")
-        self.assertIn("<code>      if (a[j] &lt; a[j - 1]) {</code>", page)  # two spaces an indent
+        # two spaces an indent, and no-break spaces within the expression
+        self.assertIn("<code>      if (a[j] &lt; a[j - 1]) {</code>".replace(" ", "\u00a0"), page)
         # 22 samples: the time with its uncertainty, 2·sqrt(22) samples
         self.assertEqual(heat_rows(page, "bubblesort, line by line")[61],
                          ["399 960 001", '<span class="num">0.22 s ± 0.09</span>'])
@@ -280,6 +281,20 @@ class WorkInside(unittest.TestCase):
             self.assertIn(f'<table class="heat" id="sortshow-{name}"', page)
         self.assertIn("<h3 id=\"sortshow-work\">sortshow: inside <code>bubblesort</code>, what ran and where the "
                       "time went</h3>", page)
+
+    def test_a_source_line_wraps_between_statements_or_terms_never_inside_an_expression(self):
+        # ~ a no-break space; a space where the line may wrap
+        for line, shown in [
+            ("        for (int j = n - 1; j > 0; j--) {", "~~~~for~(int~j~=~n~-~1; j~>~0; j--)~{"),
+            ("            if (a[j] < a[j - 1]) {", "~~~~~~if~(a[j]~<~a[j~-~1])~{"),
+            ("    return Fibonacci_rekurzivne(to - 1) + Fibonacci_rekurzivne(to - 2);",
+             "~~return~Fibonacci_rekurzivne(to~-~1)~+ Fibonacci_rekurzivne(to~-~2);"),
+            ("    int a = 0, b = 1;", "~~int~a~=~0, b~=~1;"),
+            ("    x = y - 1;", "~~x~=~y~-~1;"),
+            ("    // The call for to - 1 comes first", "~~// The call for to - 1 comes first"),
+        ]:
+            with self.subTest(line):
+                self.assertEqual(render_page.indented(line).replace("\u00a0", "~"), shown)
 
     def test_the_screen_shows_what_ran_and_where_the_time_went_whatever_the_reader(self):
         # (reader, program, method, the lines on the screen): those that ran, other than braces, with code of their

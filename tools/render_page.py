@@ -381,9 +381,19 @@ def heat_map(name: str, lines: list[summary.HeatLine], period: float, brief: boo
 
 def indented(text: str) -> str:
     """A source line as the heat maps show it: half its indent, two spaces a level, so that a method's lines
-    fit the screen beside their figures."""
+    fit the screen beside their figures; where it must wrap, it wraps only between statements, arguments or the
+    terms of a sum, never inside an expression: every other space, the indent's too, is a no-break space. A
+    comment is prose and wraps at its words."""
     stripped = text.lstrip(" ")
-    return " " * ((len(text) - len(stripped)) // 2) + stripped
+    code, slashes, comment = stripped.partition("//")
+    kept, depth = [], 0
+    for i, character in enumerate(code):
+        depth += (character in "([") - (character in ")]")
+        # after a sum's operator, before a name: between the terms of F(n - 1) + F(n - 2), not of y - 1
+        term = depth == 0 and code[i - 2:i] in (" +", " -") and code[i + 1:i + 2].isalpha()
+        kept.append(" " if character == " " and (code[i - 1:i] in (";", ",") or term) else
+                    "\u00a0" if character == " " else character)
+    return "\u00a0" * ((len(text) - len(stripped)) // 2) + "".join(kept) + slashes + comment
 
 
 def heat_note(s: summary.Summary, first: str) -> str:
