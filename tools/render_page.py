@@ -788,8 +788,8 @@ def growth_section(s: summary.Summary) -> str:
     driven = s.growth[0].points[-1].driven
     if growth.POWER[p]:
         title = _("{program}: how the cost grows with n").format(program=p)
-        intro = _("The same functions, compiled the same way, run by a driver of their own at n = {sizes}; the "
-                  "last size, {size}, is the run above.").format(
+        intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) at n = "
+                  "{sizes}; the last size, {size}, is the run above.").format(
             sizes=", ".join(formats.spaced(n) for n in sizes[:-1]), size=formats.spaced(sizes[-1]))
         grows = _("Each doubling of n multiplies a quadratic method's work by about {square}, and quicksort's by a "
                   "little over 2: on logarithmic axes the quadratic methods' lines rise nearly twice as "
@@ -800,14 +800,16 @@ def growth_section(s: summary.Summary) -> str:
         k = sizes[-1]
         calls = {n: theory.recursion(n)[counts.CALLS] for n in (k - 2, k - 1, k)}
         title = _("{program}: how the cost grows with k").format(program=p)
-        intro = _("The same functions, compiled the same way, run by a driver of their own for F({sizes}); the "
-                  "last, F({k}), is the run above.").format(sizes="), F(".join(str(n) for n in sizes[:-1]), k=k)
+        intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) for "
+                  "F({sizes}); the last, F({k}), is the run above.").format(
+            sizes="), F(".join(str(n) for n in sizes[:-1]), k=k)
         grows = _("Each step of k multiplies the recursion's calls by about {phi} (the golden ratio), two steps by "
                   "{phi2}; the iteration makes one addition more.").format(
             phi=formats.decimal(calls[k] / calls[k - 1], 3), phi2=formats.decimal(calls[k] / calls[k - 2], 3))
     if driven:
-        intro = _("The same functions, compiled the same way, run by a driver of their own at every size: main is "
-                  "not the textbook's, so its run may differ from the driver's in its data or its size.")
+        intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) at "
+                  "every size: main is not the textbook's, so its run may differ from the driver's in its data or its "
+                  "size.")
     intro += " " + grows
     label = _("{program}: how the cost grows").format(program=p)
     sentences = "".join(f"<li>{prose(sentence)}</li>" for sentence in render_growth.reading(s.growth))
@@ -946,7 +948,9 @@ def intro(summaries: list[summary.Summary], build: str, made: str) -> str:
              "functions it calls. The profile <b>samples</b> it: {rate} times a second it notes where the program "
              "is. Every ±: the sampling's uncertainty (two standard deviations, about 95 % confidence). <b>Wrong "
              "guesses</b>: how often a simulated branch predictor guessed wrong which way an <code>if</code> or a "
-             "loop would go.").format(build=escape(build), rate=round(1 / period))
+             "loop would go. In a method's lines, \"in line N\": a line whose code the optimiser merged into line "
+             "N's; \"(+ line N)\": a line with the samples of line N, which never ran and shares its code.").format(
+        build=escape(build), rate=round(1 / period))
     if made:
         text += " " + _("This run: {when}.").format(when=escape(made))
     return text
