@@ -3,11 +3,14 @@ counts at each smaller size and the demonstrated run at 20 000 and F(40) (GCC). 
 the theory; the doublings and the fitted growth are what the algorithms make them; a count that disagrees is a
 mismatch that names its function and size."""
 
+import html
+import re
 import unittest
 from math import log, sqrt
 from pathlib import Path
 
 import growth
+import render_page
 import summary
 from counts import CALLS, COMPARISONS
 from programs import seqshow
@@ -142,6 +145,22 @@ class ChangedGrowth(unittest.TestCase):
                 g.kind = growth.kind(g)
                 self.assertEqual(g.kind, kind)
                 self.assertAlmostEqual(growth.work_fit(g).value, value, places=3)
+
+
+class Sentences(unittest.TestCase):
+    def test_the_growth_says_main_changed_only_where_the_driver_ran_the_program_s_own_size(self):
+        # the textbook's run: its last size is the run above; where main changed, the driver ran that size too
+        for program, said in (("sortshow", "the last size, 20 000, is the run above"),
+                              ("seqshow", "the last, F(40), is the run above")):
+            for driven in (False, True):
+                with self.subTest(program=program, driven=driven):
+                    s = summary.summarise(summary.Run(program, "", 1.0, 1.0, ""), judge=False)
+                    s.growth = list(fixture_growths(program).values())
+                    for g in s.growth:
+                        g.points[-1].driven = driven
+                    text = " ".join(html.unescape(re.sub(r"<[^>]+>", "", render_page.growth_section(s))).split())
+                    self.assertEqual(said in text, not driven, text[:300])
+                    self.assertEqual("main is not the textbook's" in text, driven, text[:300])
 
 
 if __name__ == "__main__":
