@@ -624,6 +624,12 @@ class History(unittest.TestCase):
         later["programs"]["sortshow"]["sources"]["quicksort"] = "fedcba9876543210"
         self.assertEqual([name for name, _then in history.baselines(later, [self.book, now])],
                          ["previous", "textbook"])
+        # of two runs of the textbook's code, the later one, whose figures are this machine's latest
+        newer = json.loads(json.dumps(self.book))
+        newer["time"] += 30
+        newer["programs"]["sortshow"]["functions"]["bubblesort"]["seconds"] = 0.9
+        found = dict(history.baselines(later, [self.book, newer, now]))
+        self.assertIs(found["textbook"], newer)
 
     def test_before_and_after_each_figure_and_the_time_within_its_uncertainty(self):
         book = self.book["programs"]["sortshow"]["functions"]["bubblesort"]
