@@ -18,9 +18,10 @@ from programs import seqshow
 FIXTURES = Path(__file__).resolve().parent / "fixtures" / "growth"
 
 
-def fixture_growths(program: str, changed: set[str] = frozenset(), doctor=lambda size, report: report):
+def fixture_growths(program: str, changed: set[str] = frozenset(), doctor=lambda size, report: report,
+                    edit=lambda counts: counts):
     """The program's growth as the demo reads it from the fixtures' runs; doctor may alter a smaller size's
-    gprof report first."""
+    gprof report first, edit a smaller size's line counts (a student's change to a line)."""
     sizes = growth.sizes(program)
     largest = FIXTURES / f"{program}-{sizes[-1]}"
     run = summary.Run(program, "", 1.0, 1.0, largest.with_suffix(".gprof.txt").read_text(),
@@ -28,7 +29,7 @@ def fixture_growths(program: str, changed: set[str] = frozenset(), doctor=lambda
     s = summary.summarise(run, judge=False)
     s.changed = set(changed)
     runs = {size: (doctor(size, (FIXTURES / f"{program}-{size}.gprof.txt").read_text()),
-                   (FIXTURES / f"{program}-{size}.gcov.txt").read_text()) for size in sizes[:-1]}
+                   edit((FIXTURES / f"{program}-{size}.gcov.txt").read_text())) for size in sizes[:-1]}
     return {g.function: g for g in growth.growths(s, runs)}
 
 
@@ -66,6 +67,17 @@ class Counts(unittest.TestCase):
         # changed code is measured, not judged
         changed = fixture_growths("seqshow", {seqshow.RECURSION}, doctor)
         self.assertEqual(growth.mismatches(list(changed.values())), [])
+
+    def test_a_changed_method_whose_counted_line_changed_grows_uncounted_not_an_error(self):
+        # a descending bubble sort: the line that counts its comparisons is no longer the rules' line
+        def edit(counts):
+            return counts.replace("if (a[j] < a[j - 1]) {", "if (a[j] > a[j - 1]) {")
+
+        found = fixture_growths("sortshow", {"bubblesort"}, edit=edit)
+        smaller = found["bubblesort"].points[:-1]
+        self.assertTrue(all(COMPARISONS not in p.counted for p in smaller), smaller[0].counted)
+        self.assertEqual([p.counted[COMPARISONS] for p in found["selectsort"].points],
+                         [n * (n - 1) // 2 for n in growth.sizes("sortshow")])
 
 
 class Growth(unittest.TestCase):
