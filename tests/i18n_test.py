@@ -45,6 +45,12 @@ def catalogue(path: Path) -> dict[str, str]:
 PLACEHOLDER = re.compile(r"\{\w*\}")
 
 
+def english_fragments() -> list[str]:
+    """Every run of three words or more of the code's English messages, between their placeholders and tags."""
+    return [fragment for message in pot.messages()
+            for fragment in PLACEHOLDER.split(re.sub(r"<[^>]+>", "", message)) if len(fragment.split()) >= 3]
+
+
 class Locale(unittest.TestCase):
     def test_the_locale_chooses_as_gettext_reads_it(self):
         cases = [({"LANG": "cs_CZ.UTF-8"}, "cs"), ({"LANG": "en_GB.UTF-8"}, "en"), ({"LANG": "C.UTF-8"}, "en"),
@@ -123,8 +129,7 @@ class CzechPage(unittest.TestCase):
         return re.sub(r"<[^>]+>", " ", text)
 
     def test_no_english_sentence_is_left(self):
-        english = [fragment for message in pot.messages()
-                   for fragment in PLACEHOLDER.split(re.sub(r"<[^>]+>", "", message)) if len(fragment.split()) >= 3]
+        english = english_fragments()
         for name, text in (("page", self.prose(self.page)), ("summary", self.markdown)):
             for fragment in english:
                 with self.subTest(name=name, fragment=fragment):
@@ -154,6 +159,27 @@ class CzechPage(unittest.TestCase):
                 self.assertNotRegex(text, r"\b\d+\.\d+ (s|%|ns)\b")
         self.assertIn('<html lang="cs">', self.page)
         self.assertIn('<pre lang="cs" tabindex="0">', self.page)
+
+
+class CzechTerminal(unittest.TestCase):
+    def test_a_demo_that_stops_says_so_in_czech(self):
+        # a program that crashes, then one that fails: the terminal's sentences all Czech
+        with tempfile.TemporaryDirectory() as scratch:
+            folder = Path(scratch) / "cs" / "LC_MESSAGES"
+            folder.mkdir(parents=True)
+            subprocess.run(["msgfmt", "-o", str(folder / "report.mo"), str(ROOT / "po" / "cs.po")], check=True)
+            for case, script in (("a crash", "kill -SEGV $$"), ("an error status", "exit 3")):
+                with self.subTest(case):
+                    harness = report_test.Main("run_report")
+                    try:
+                        status, _out, said = harness.run_report("seqshow", dot=False, programs={"sortshow": script},
+                                                                extra=["--lang", "cs", "--locale-dir", scratch])
+                    finally:
+                        harness.doCleanups()
+                        i18n.use("en")
+                    self.assertEqual(status, 1)
+                    self.assertIn("Ukázka tu končí", said)
+                    self.assertEqual([fragment for fragment in english_fragments() if fragment in said], [], said)
 
 
 if __name__ == "__main__":
