@@ -5,6 +5,7 @@ placement of the code, and the rounds of the timing driver. Each expected figure
 a computation written apart from the code under test."""
 
 import html
+import math
 import re
 import stat
 import sys
@@ -262,6 +263,41 @@ class GrowthByTheClock(unittest.TestCase):
         g = self.growth()
         self.assertTrue(all(p.timed for p in g.points))  # no sample in any profile, a time at every size
         self.assertNotIn(None, [step.time for step in growth.steps(g)])
+
+    def test_the_fitted_growth_and_its_uncertainty_against_a_fit_written_apart(self):
+        # times off a power law by up to 12 %, with notches of 1 % to 4 %, so that the scatter says more: a straight
+        # line through log t against log n by weighted least squares, the normal equations solved here, its variance
+        # the larger of what the weights say and what the scatter says; two standard deviations
+        def apart(xs, ys, weights, scatter):
+            s, sx = sum(weights), sum(w * x for w, x in zip(weights, xs))
+            sxx = sum(w * x * x for w, x in zip(weights, xs))
+            sy, sxy = sum(w * y for w, y in zip(weights, ys)), sum(w * x * y for w, x, y in zip(weights, xs, ys))
+            determinant = s * sxx - sx * sx
+            slope, intercept = (s * sxy - sx * sy) / determinant, (sxx * sy - sx * sxy) / determinant
+            variance = s / determinant
+            if scatter:
+                chi2 = sum(w * (y - intercept - slope * x) ** 2 for w, x, y in zip(weights, xs, ys))
+                variance = max(variance, chi2 / (len(xs) - 2) * s / determinant)
+            return slope, 2 * math.sqrt(variance)
+
+        sizes, off, spread = (1250, 2500, 5000, 10000, 20000), (1.10, 0.90, 1.12, 0.95, 1.0), (1, 4, 1, 2, 1)
+        clocked_points, sampled_points = [], []
+        for n, factor, percent in zip(sizes, off, spread):
+            t = 1e-9 * n ** 2 * factor
+            c = clocked.Clocked((t * (1 - percent / 100), t, t * (1 + percent / 100)))
+            clocked_points.append(growth.Point(n, 1, 0.0, 0, clocked=c))
+            sampled_points.append(growth.Point(n, 1, t, 5 * percent))
+        xs = [math.log(n) for n in sizes]
+        for case, points, weights, scatter in [
+                ("clocked", clocked_points, [1 / max(p.clocked.notch / p.time, growth.LEAST_SPREAD) ** 2
+                                             for p in clocked_points], True),
+                ("sampled", sampled_points, [float(p.samples) for p in sampled_points], False)]:
+            with self.subTest(case):
+                fit = growth.time_fit(growth.Growth("sortshow", "bubblesort", points))
+                slope, uncertainty = apart(xs, [math.log(p.time) for p in points], weights, scatter)
+                self.assertAlmostEqual(fit.value, slope, places=9)
+                self.assertAlmostEqual(fit.uncertainty, uncertainty, places=9)
+                self.assertNotAlmostEqual(slope, 2.0, places=3)  # the weights matter here
 
     def test_the_iteration_grows_by_nanoseconds_per_step(self):
         points = [growth.Point(k, 1, 0.0, 0, clocked=clocked.Clocked((20e-9 + 0.5e-9 * k,) * 3))
