@@ -6,6 +6,7 @@ inverted, of another size or of another run turns a case red."""
 import html
 import re
 import unittest
+from math import log2
 from statistics import median
 
 import clocked
@@ -41,6 +42,7 @@ CASES = [
     ("terminal", r"\(n − 1\)² = ([\d ]+) comparisons for n = 20 000", (N - 1) ** 2, 0),
     ("terminal", r"\(n − 1\)/2 = ([\d ]+) of the usual", N * (N - 1) // 2, 0),
     ("terminal", r"The comparisons of quicksort: ([\d ]+),", 306444, 0),  # counted once, written down here
+    ("terminal", r"beside n·log₂ n = ([\d ]+) for n = 20 000", round(N * log2(N)), 0),
     ("terminal", r"([\d ]+) times fewer than bubble sort's", (N - 1) ** 2 / 306444, 0.001),
     ("terminal", r"quicksort was ([\d ]+) times as fast", clocked_median(BUBBLE) / clocked_median(QUICK), 0.001),
     ("terminal", r"([\d ]+) for n = 40 against", 2 * fibonacci(K + 1) - 1, 0),
