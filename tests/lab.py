@@ -133,6 +133,44 @@ CASES = {
                  "The demo stops here, with no profile of this run to show: the page and the results of the previous "
                  "run stay as they were. The page"],
     },
+    # two changes in a row: each run set beside the one before it, and beside the textbook's run
+    "two-changes": {
+        "changes": [("sortshow/main.cpp", "for (int j = n - 1; j > 0; j--) {", "for (int j = n - 1; j > i; j--) {")],
+        "textbook first": True,
+        "status": 0,
+        "said": ["bubble sort (bubblesort) is not the textbook's code: 199 990 000 comparisons"],
+        "page": ["Against the previous run, whose code differed"],
+        "then": [{
+            "changes": [("sortshow/main.cpp", "int mez = a[(levy + pravy) / 2];", "int mez = a[levy];")],
+            "status": 0,
+            "said": ["quicksort is not the textbook's code"],
+            "page": [],
+            "compared": {
+                "Against the previous run, whose code differed": (["306 444 → 310 821"], ["399 960 001 → 199 990 000"]),
+                "Against the last run of the textbook's code": (["399 960 001 → 199 990 000", "306 444 → 310 821"], []),
+            },
+        }],
+    },
+    # a run that computed wrong is no one's before: the next run is set beside the textbook's
+    "after-wrong": {
+        "changes": [("sortshow/main.cpp", "if (a[j] < a[j - 1]) {", "if (a[j] > a[j - 1]) {")],
+        "textbook first": True,
+        "status": 1,
+        "said": ["WRONG RESULT"],
+        "page": ["bubblesort wrong result"],
+        "then": [{
+            "changes": [("sortshow/main.cpp", "if (a[j] > a[j - 1]) {", "if (a[j] < a[j - 1]) {"),
+                        ("sortshow/main.cpp", "for (int j = n - 1; j > 0; j--) {",
+                         "for (int j = n - 1; j > i; j--) {")],
+            "status": 0,
+            "said": ["bubble sort (bubblesort) is not the textbook's code: 199 990 000 comparisons"],
+            "page": [],
+            # the wrong run's exchanges (every pair in order exchanged) would show as changed ones
+            "compared": {
+                "Against the previous run, whose code differed": (["399 960 001 → 199 990 000"], ["→ 97 182 017"]),
+            },
+        }],
+    },
 }
 
 PREVIOUS = "the previous run's page"
@@ -141,6 +179,53 @@ PREVIOUS = "the previous run's page"
 def text_of(page: str) -> str:
     """The page's words as a reader reads them: tags out, entities read, spaces as one."""
     return " ".join(html.unescape(re.sub(r"<[^>]+>", "", page)).split())
+
+
+def demonstrate(copy: Path, build: Path, step: dict) -> list[str]:
+    """One change made and demonstrated: what must hold of its run, as the case's step says."""
+    for file, old, new in step["changes"]:
+        text = (copy / file).read_text()
+        if text.count(old) != 1:
+            return [f"{file} has {text.count(old)} times, not once: {old!r}"]
+        (copy / file).write_text(text.replace(old, new))
+    # the demo's own temporary folder: what its runs leave behind is judged there, whatever else the machine runs
+    own = copy / "tmp"
+    shutil.rmtree(own, ignore_errors=True)
+    own.mkdir()
+    demo = subprocess.run(["cmake", "--build", str(build), "--target", "demo"], stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True, env={**os.environ, "TMPDIR": str(own)})
+    # the runs stopped beside a stopped one leave nothing behind (valgrind's debugger pipes, say)
+    failures = [f"left behind: {path}" for path in own.glob("vgdb-pipe-*")]
+    print(demo.stdout)
+    if (demo.returncode == 0) != (step["status"] == 0):
+        failures.append(f"the demo ended with {demo.returncode}, not {step['status']}")
+    said = " ".join(demo.stdout.split())
+    failures += [f"not said: {sentence}" for sentence in step["said"] if sentence not in said]
+    page = (build / "profile" / "index.html").read_text()
+    if "absent" in step:
+        failures += [f"{where}: {found.group()!r} in \u201c{text[max(found.start() - 60, 0):found.end() + 20]}\u201d"
+                     for where, text in (("said", said), ("on the page", text_of(page)))
+                     for found in re.finditer(step["absent"], text)]
+    if step["status"] and "page" not in step:
+        if page != PREVIOUS:
+            failures.append("the previous run's page was not kept")
+    else:
+        failures += [f"not on the page: {sentence}" for sentence in step["page"]
+                     if sentence not in text_of(page) and sentence not in page]
+        failures += [f"an id twice on the page: {ident}" for ident in set(re.findall(r' id="([^"]+)"', page))
+                     if page.count(f' id="{ident}"') > 1]
+        failures += [f"an id with a space: {ident}" for ident in re.findall(r' id="([^"]*\s[^"]*)"', page)]
+    # before and after, table by table: under each heading, what it compares and what it must not
+    for heading, (shown, not_shown) in step.get("compared", {}).items():
+        marker = f">{html.escape(heading)}</h3>"
+        part = re.split(r"<h[23]\b", page.split(marker, 1)[1], maxsplit=1)[0] if marker in page else None
+        if part is None:
+            failures.append(f"no table under {heading!r}")
+            continue
+        cells = " ".join(html.unescape(re.sub(r"<[^>]+>", " ", part)).split())  # a space between cells
+        failures += [f"under {heading!r}, not: {figure}" for figure in shown if figure not in cells]
+        failures += [f"under {heading!r}, yet: {figure}" for figure in not_shown if figure in cells]
+    return failures
 
 
 def main() -> int:
@@ -166,38 +251,11 @@ def main() -> int:
     else:
         (build / "profile").mkdir()
         (build / "profile" / "index.html").write_text(PREVIOUS)
-    for file, old, new in case["changes"]:
-        text = (copy / file).read_text()
-        if text.count(old) != 1:
-            print(f"FAIL: {file} has {text.count(old)} times, not once: {old!r}")
-            return 1
-        (copy / file).write_text(text.replace(old, new))
-    # the demo's own temporary folder: what its runs leave behind is judged there, whatever else the machine runs
-    own = copy / "tmp"
-    own.mkdir()
-    demo = subprocess.run(["cmake", "--build", str(build), "--target", "demo"], stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, text=True, env={**os.environ, "TMPDIR": str(own)})
-    # the runs stopped beside a stopped one leave nothing behind (valgrind's debugger pipes, say)
-    failures = [f"left behind: {path}" for path in own.glob("vgdb-pipe-*")]
-    print(demo.stdout)
-    if (demo.returncode == 0) != (case["status"] == 0):
-        failures.append(f"the demo ended with {demo.returncode}, not {case['status']}")
-    said = " ".join(demo.stdout.split())
-    failures += [f"not said: {sentence}" for sentence in case["said"] if sentence not in said]
-    page = (build / "profile" / "index.html").read_text()
-    if "absent" in case:
-        failures += [f"{where}: {found.group()!r} in \u201c{text[max(found.start() - 60, 0):found.end() + 20]}\u201d"
-                     for where, text in (("said", said), ("on the page", text_of(page)))
-                     for found in re.finditer(case["absent"], text)]
-    if case["status"] and "page" not in case:
-        if page != PREVIOUS:
-            failures.append("the previous run's page was not kept")
-    else:
-        failures += [f"not on the page: {sentence}" for sentence in case["page"]
-                     if sentence not in text_of(page) and sentence not in page]
-        failures += [f"an id twice on the page: {ident}" for ident in set(re.findall(r' id="([^"]+)"', page))
-                     if page.count(f' id="{ident}"') > 1]
-        failures += [f"an id with a space: {ident}" for ident in re.findall(r' id="([^"]*\s[^"]*)"', page)]
+    failures = []
+    for k, step in enumerate([case] + case.get("then", []), 1):
+        if k > 1:
+            print(f"== step {k}")
+        failures += [f"step {k}: {failure}" if k > 1 else failure for failure in demonstrate(copy, build, step)]
     for failure in failures:
         print(f"FAIL: {failure}")
     return 1 if failures else 0
