@@ -4,14 +4,18 @@ value worked out here, from the closed forms, from the fixture's clocked times, 
 inverted, of another size or of another run turns a case red."""
 
 import html
+import json
 import re
 import unittest
-from math import log2
+from math import log, log2
 from statistics import median
 
 import clocked
+import history
 import render_page
 import report
+import summary
+from growth_test import fixture_growths
 from report_test import FIXTURES, summarise
 
 N, K = 20000, 40
@@ -31,6 +35,20 @@ def clocked_median(case):
         if words and words[0] == case:
             return median(float(word) for word in words[1:])
     raise KeyError(case)
+
+
+def calls(k):
+    """The recursion's calls for F(k), counted by making them."""
+    return 1 if k < 2 else 1 + calls(k - 1) + calls(k - 2) if k < 20 else 2 * fibonacci(k + 1) - 1
+
+
+def n_log_n_power():
+    """The power of n that n·log₂ n looks like from 1 250 to 20 000: the slope of its logarithm against log n,
+    by least squares over the five doubling sizes."""
+    xs = [log(1250 * 2 ** i) for i in range(5)]
+    ys = [log(1250 * 2 ** i * log2(1250 * 2 ** i)) for i in range(5)]
+    mx, my = sum(xs) / 5, sum(ys) / 5
+    return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
 
 
 BUBBLE, QUICK = f"bubblesort:program:{N}", f"quicksort:program:{N}"
@@ -58,11 +76,20 @@ CASES = [
     ("answers", r"2·F\(41\) − 1 = ([\d ]+):", 2 * fibonacci(K + 1) - 1, 0),
     ("answers", r"comparisons of neighbours\. This run counted ([\d ]+)\.", (N - 1) ** 2, 0),
     ("answers", r"Fibonacci numbers themselves\. This run counted ([\d ]+)\.", 2 * fibonacci(K + 1) - 1, 0),
+    ("growth", r"at n = 1 250, 2 500, 5 000, 10 000; the last size, ([\d ]+), is the run above", N, 0),
+    ("growth", r"grows over these sizes as n to the power ([\d.]+)", n_log_n_power(), 0.005),
+    ("growth", r"the last, F\((\d+)\), is the run above", K, 0),
+    ("growth", r"the recursion's calls by about ([\d.]+) \(the golden ratio\)", calls(K) / calls(K - 1), 0.0005),
+    ("growth", r"two steps by ([\d.]+)", calls(K) / calls(K - 2), 0.0005),
+    ("before and after", r"\| ([\d ]+) → 199 990 000", (N - 1) ** 2, 0),
+    ("before and after", r"399 960 001 → ([\d ]+)", N * (N - 1) // 2, 0),
 ]
 
 
 def words(html_text):
-    return " ".join(html.unescape(re.sub(r"<[^>]+>", " ", html_text)).split()).replace(" ,", ",")
+    """The text as read: tags out, a table's cells apart (|), the space before a mark that follows a figure out."""
+    text = " ".join(html.unescape(re.sub(r"<[^>]+>", " ", re.sub(r"</t[dh]>", " |", html_text))).split())
+    return re.sub(r"\( (\d+) \)", r"(\1)", re.sub(r" ([,;:.])", r"\1", text))
 
 
 class Lessons(unittest.TestCase):
@@ -72,15 +99,32 @@ class Lessons(unittest.TestCase):
         cls.texts = {"terminal": " ".join(report.lesson(runs, width=1000).split()),
                      "page": words(render_page.lesson(runs)),
                      "answers": "\n".join(answer for _question, answer in render_page.exercises(runs))}
+        # how the cost grows, from the growth's fixtures
+        grown = []
+        for program in ("sortshow", "seqshow"):
+            s = summary.summarise(summary.Run(program, "", 1.0, 1.0, ""), judge=False)
+            s.growth = list(fixture_growths(program).values())
+            grown.append(words(render_page.growth_section(s)))
+        cls.texts["growth"] = " ".join(grown)
+        # before and after: the same run, its bubble sort's inner loop shortened (half the comparisons)
+        book = history.record(runs)
+        book["programs"]["sortshow"]["functions"]["bubblesort"]["comparisons"] = (N - 1) ** 2
+        changed = json.loads(json.dumps(book))
+        changed["programs"]["sortshow"]["sources"]["bubblesort"] = "0123456789abcdef"
+        changed["programs"]["sortshow"]["functions"]["bubblesort"]["comparisons"] = N * (N - 1) // 2
+        compared = [("previous", history.changes(changed, book))]
+        cls.texts["before and after"] = words(render_page.before_after(compared))
 
     def test_each_figure_of_the_lessons_is_the_value_worked_out_apart(self):
         for where, pattern, value, share in CASES:
             with self.subTest(where=where, words=pattern):
                 found = re.search(pattern, self.texts[where])
                 self.assertIsNotNone(found, f"not said in the {where}: {pattern}")
-                figure = int(found[1].replace(" ", ""))
+                figure = float(found[1].replace(" ", ""))
                 if share:
-                    self.assertLessEqual(abs(figure - value), share * value + 0.5, f"{figure} is not {value:.4g}")
+                    # a count rounded to a whole, a decimal to its places
+                    slack = 0.5 if figure == int(figure) else 0.0
+                    self.assertLessEqual(abs(figure - value), share * value + slack, f"{figure} is not {value:.6g}")
                 else:
                     self.assertEqual(figure, value)
 
