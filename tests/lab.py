@@ -133,26 +133,9 @@ CASES = {
                  "The demo stops here, with no profile of this run to show: the page and the results of the previous "
                  "run stay as they were. The page"],
     },
-    # two changes in a row: each run set beside the one before it, and beside the textbook's run
-    "two-changes": {
-        "changes": [("sortshow/main.cpp", "for (int j = n - 1; j > 0; j--) {", "for (int j = n - 1; j > i; j--) {")],
-        "textbook first": True,
-        "status": 0,
-        "said": ["bubble sort (bubblesort) is not the textbook's code: 199 990 000 comparisons"],
-        "page": ["Against the previous run, whose code differed"],
-        "then": [{
-            "changes": [("sortshow/main.cpp", "int mez = a[(levy + pravy) / 2];", "int mez = a[levy];")],
-            "status": 0,
-            "said": ["quicksort is not the textbook's code"],
-            "page": [],
-            "compared": {
-                "Against the previous run, whose code differed": (["306 444 → 310 821"], ["399 960 001 → 199 990 000"]),
-                "Against the last run of the textbook's code": (["399 960 001 → 199 990 000", "306 444 → 310 821"], []),
-            },
-        }],
-    },
-    # a run that computed wrong is no one's before: the next run is set beside the textbook's
-    "after-wrong": {
+    # changes in a row: a sort that no longer sorts is no one's before, so the next run, mended and changed
+    # otherwise, is set beside the textbook's; the run after that beside it, and beside the textbook's too
+    "changes-in-a-row": {
         "changes": [("sortshow/main.cpp", "if (a[j] < a[j - 1]) {", "if (a[j] > a[j - 1]) {")],
         "textbook first": True,
         "status": 1,
@@ -168,6 +151,15 @@ CASES = {
             # the wrong run's exchanges (every pair in order exchanged) would show as changed ones
             "compared": {
                 "Against the previous run, whose code differed": (["399 960 001 → 199 990 000"], ["→ 97 182 017"]),
+            },
+        }, {
+            "changes": [("sortshow/main.cpp", "int mez = a[(levy + pravy) / 2];", "int mez = a[levy];")],
+            "status": 0,
+            "said": ["quicksort is not the textbook's code"],
+            "page": [],
+            "compared": {
+                "Against the previous run, whose code differed": (["306 444 → 310 821"], ["399 960 001 → 199 990 000"]),
+                "Against the last run of the textbook's code": (["399 960 001 → 199 990 000", "306 444 → 310 821"], []),
             },
         }],
     },
