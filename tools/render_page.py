@@ -524,12 +524,11 @@ def lesson(summaries: list[summary.Summary]) -> str:
             recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")
             marginal = s.marginal
             if marginal and marginal.measurable:
-                cost = (_("Counting the calls takes most of the run: without the counting hook, which the "
-                          "profiling build runs at each function's start, the same functions take {without} clocked, "
-                          "not the profiled run's {with_hook}.")
+                cost = (_("Counting the calls takes most of the run: without the counting hook the same functions "
+                          "take {without} clocked, not the profiled run's {with_hook}.")
                         if marginal.seconds > marginal.with_hook / 2 else
-                        _("Without the counting hook, which the profiling build runs at each function's start, the "
-                          "same functions take {without} clocked, not the profiled run's {with_hook}.")).format(
+                        _("Without the counting hook the same functions take {without} clocked, not the profiled "
+                          "run's {with_hook}.")).format(
                     without=num(formats.seconds(marginal.without)), with_hook=num(formats.seconds(marginal.with_hook)))
             else:
                 cost = _("This profiled run took {run} of CPU time.").format(run=num(formats.duration(s.run_seconds)))
@@ -713,10 +712,9 @@ def measurement(summaries: list[summary.Summary]) -> str:
     to each run."""
     parts = ['<section id="measurement" aria-labelledby="measurement-title">',
              f'<h2 id="measurement-title">{_("What measuring costs")}</h2>',
-             "<p>" + _("The profiling build puts a call of the counting hook (<code>mcount</code>) at the start of "
-                       "every function: it notes which function called which, so that gprof can count the calls. "
-                       "The hook is the measurement, not the program: where the charts and the call graphs show "
-                       "it, it stands apart, in grey or in a box of its own.") + "</p>"]
+             "<p>" + _('The <a href="#words">counting hook</a> is the measurement, not the program: where the '
+                       "charts and the call graphs show it, it stands apart, in grey or in a box of its own.")
+             + "</p>"]
     for s in summaries:
         if costs := summary.hook_costs(s):
             parts.append(f"<p><b>{escape(s.program)}</b>: {prose(costs)}</p>")
@@ -791,11 +789,10 @@ def growth_section(s: summary.Summary) -> str:
         intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) at n = "
                   "{sizes}; the last size, {size}, is the run above.").format(
             sizes=", ".join(formats.spaced(n) for n in sizes[:-1]), size=formats.spaced(sizes[-1]))
-        grows = _("Each doubling of n multiplies a quadratic method's work by about {square}, and quicksort's by a "
+        grows = _("Each doubling of n multiplies a quadratic method's work by about four, and quicksort's by a "
                   "little over 2: on logarithmic axes the quadratic methods' lines rise nearly twice as "
                   "steeply. n·log₂ n itself grows over these sizes as n to the power {power}: a power a little over "
-                  "1 is what n log n looks like.").format(
-            square=2 ** 2, power=formats.decimal(theory.n_log_n_power(sizes)))
+                  "1 is what n log n looks like.").format(power=formats.decimal(theory.n_log_n_power(sizes)))
     else:
         k = sizes[-1]
         calls = {n: theory.recursion(n)[counts.CALLS] for n in (k - 2, k - 1, k)}
@@ -906,7 +903,7 @@ def page(summaries: list[summary.Summary], ordinary: dict[str, summary.Summary],
            + ([f'<a href="#{grown[0]}-growth">{_("growth")}</a>'] if grown else [])
            + [f'<a href="#takeaway">{_("takeaway")}</a>', f'<a href="#try-it">{_("your turn")}</a>',
               f'<a href="#reference">{_("reference")}</a>'])
-    lecture = "\n".join([lesson(summaries), f"<p>{whole(intro(summaries, build, made))}</p>"]
+    lecture = "\n".join([lesson(summaries), f'<p id="words">{whole(intro(summaries, build, made))}</p>']
                         + [program_section(s) for s in summaries] + [growth_section(s) for s in summaries]
                         + [takeaway(summaries), try_it(summaries)])
     reference = "\n".join([before_after(compared)] + [graph_section(s, graphs.get(s.program)) for s in summaries]
@@ -948,8 +945,11 @@ def intro(summaries: list[summary.Summary], build: str, made: str) -> str:
              "functions it calls. The profile <b>samples</b> it: {rate} times a second it notes where the program "
              "is. Every ±: the sampling's uncertainty (two standard deviations, about 95 % confidence). <b>Wrong "
              "guesses</b>: how often a simulated branch predictor guessed wrong which way an <code>if</code> or a "
-             "loop would go. In a method's lines, \"in line N\": a line whose code the optimiser merged into line "
-             "N's; \"(+ line N)\": a line with the samples of line N, which never ran and shares its code.").format(
+             "loop would go. <b>The counting hook</b> (<code>mcount</code>): a call that the profiling build puts at "
+             "the start of every function, so that gprof can count which function called which; it is the "
+             "measurement, not the program. In a method's lines, \"in line N\": a line whose code the optimiser "
+             "merged into line N's; \"(+ line N)\": a line with the samples of line N, which never ran and shares "
+             "its code.").format(
         build=escape(build), rate=round(1 / period))
     if made:
         text += " " + _("This run: {when}.").format(when=escape(made))
