@@ -160,6 +160,25 @@ class CzechPage(unittest.TestCase):
         self.assertIn('<html lang="cs">', self.page)
         self.assertIn('<pre lang="cs" tabindex="0">', self.page)
 
+    def test_a_large_ratio_in_the_words_of_its_scale(self):
+        cases = ((38.4, 30.2, 51.0, "38 times", "30 to 51", "38krát", "30 až 51"),
+                 (13_800_000, 9_100_000, 14_200_000, "13 800 000 times", "9 100 000 to 14 200 000",
+                  "13,8 milionkrát", "9,1 až 14,2 milionkrát"),
+                 (101_000_000, 85_200_000, 120_000_000, "101 000 000 times", "85 200 000 to 120 000 000",
+                  "101 milionkrát", "85,2 až 120 milionkrát"),
+                 (2.5e9, 1.5e9, float("inf"), "2 500 000 000 times", "1 500 000 000 to ∞", "2,5 miliardkrát",
+                  "1,5 až ∞ miliardkrát"))
+        for value, low, high, english, english_range, czech, czech_range in cases:
+            with self.subTest(value=value):
+                self.assertEqual((formats.times(value), formats.times_range(value, low, high)),
+                                 (english, english_range))
+                assert i18n.use("cs", Path(self.scratch.name))
+                try:
+                    self.assertEqual((formats.times(value), formats.times_range(value, low, high)),
+                                     (czech, czech_range))
+                finally:
+                    i18n.use("en")
+
 
 class CzechTerminal(unittest.TestCase):
     def test_a_demo_that_stops_says_so_in_czech(self):

@@ -110,6 +110,43 @@ def ratio(value: float) -> str:
     return decimal(value, 1) if value < 10 else spaced(round(value))
 
 
+# Czech says a large ratio in the words of its scale, 101 milionkrát, not 101 000 000krát.
+_CZECH_SCALES = ((1e9, "miliardkrát"), (1e6, "milionkrát"))
+
+
+def _czech_scale(value: float) -> tuple[float, str]:
+    """The scale that Czech says a ratio of this size in, with its word; (1, "krát") below a million."""
+    for scale, word in _CZECH_SCALES:
+        if value >= scale:
+            return scale, f" {word}"
+    return 1.0, "krát"
+
+
+def _in_scale(value: float, scale: float) -> str:
+    """A ratio in a scale's units to three significant digits, as ratio() writes large ones: 101, 13,8, 2,5."""
+    if scale == 1 or value == float("inf"):
+        return ratio(value)
+    scaled = value / scale
+    return spaced(round(scaled)) if scaled >= 1000 else _localised(f"{scaled:.3g}")
+
+
+def times(value: float) -> str:
+    """A ratio with its word: 38 times, 101 000 000 times; in Czech 38krát, and from a million on in its scale's
+    word, 101 milionkrát."""
+    if language() == "cs" and value != float("inf"):
+        scale, word = _czech_scale(value)
+        return _in_scale(value, scale) + word
+    return _("{ratio} times").format(ratio=ratio(value))
+
+
+def times_range(value: float, low: float, high: float) -> str:
+    """The range about a ratio, in the ratio's own scale: 85 to 120; in Czech 85 až 120, and about a ratio of a
+    million or more with the scale's word, 85 až 120 milionkrát."""
+    scale, word = _czech_scale(value) if language() == "cs" and value != float("inf") else (1.0, "")
+    text = _("{low} to {high}").format(low=_in_scale(low, scale), high=_in_scale(high, scale))
+    return text + word if scale > 1 else text
+
+
 def when(seconds: float) -> str:
     """A run's time as the page and the terminal give it: the local date and minute, 2026-12-13 14:26."""
     return time.strftime("%Y-%m-%d %H:%M", time.localtime(seconds))

@@ -19,7 +19,7 @@ import results
 import theory
 from clocked import Clocked
 from control import Control
-from formats import decimal, duration, ns, percent, plain, ratio, seconds, spaced, spaced_calls
+from formats import decimal, duration, ns, percent, plain, ratio, seconds, spaced, spaced_calls, times, times_range
 from i18n import _
 from programs import seqshow, sortshow
 
@@ -791,7 +791,7 @@ def clocked_against(s: Summary, messages: tuple[str, str], slow: tuple[str, str]
     faster = a.seconds >= b.seconds
     r = clocked.ratio(a, b) if faster else clocked.ratio(b, a)
     return [messages[0 if faster else 1].format(**{slow_key: duration(a.seconds), fast_key: duration(b.seconds)},
-                                                ratio=ratio(r.value), low=ratio(r.low), high=ratio(r.high))]
+                                                times=times(r.value), range=times_range(r.value, r.low, r.high))]
 
 
 def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[str]]]:
@@ -831,9 +831,9 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
                 n=spaced(n), ratio=ratio(bubble / quick)))
         text += clocked_against(sort, (
             _("Clocked without the profiler on the program's own fillings (medians of repeated runs), bubble sort took "
-              "{bubble} and quicksort {quick}: quicksort was {ratio} times as fast ({low} to {high})."),
+              "{bubble} and quicksort {quick}: quicksort was {times} as fast ({range})."),
             _("Clocked without the profiler on the program's own fillings (medians of repeated runs), bubble sort took "
-              "{bubble} and quicksort {quick}: bubble sort was {ratio} times as fast ({low} to {high}).")),
+              "{bubble} and quicksort {quick}: bubble sort was {times} as fast ({range}).")),
             ("bubble", "bubblesort"), ("quick", "quicksort"))
         lessons.append((_("Quadratic against n log n"), text))
     if seq and seq.row("Fibonacci_rekurzivne"):
@@ -854,9 +854,9 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
                     additions=theory.seqshow_work(k)["Fibonacci_iteraci"][counts.ADDITIONS])]
         text += clocked_against(seq, (
             _("Clocked without the profiler (medians of repeated runs), the recursion took {recursion} and the "
-              "iteration {iteration}: the iteration was {ratio} times as fast ({low} to {high})."),
+              "iteration {iteration}: the iteration was {times} as fast ({range})."),
             _("Clocked without the profiler (medians of repeated runs), the recursion took {recursion} and the "
-              "iteration {iteration}: the recursion was {ratio} times as fast ({low} to {high}).")),
+              "iteration {iteration}: the recursion was {times} as fast ({range}).")),
             ("recursion", "Fibonacci_rekurzivne"), ("iteration", "Fibonacci_iteraci"))
         lessons.append((_("Exponential against linear"), text))
     return lessons
