@@ -110,7 +110,7 @@ class Fit:
     points: int
 
 
-def expected_calls(program: str, function: str, size: int) -> int:
+def expected_calls(function: str, size: int) -> int:
     """The calls that the profile must count at a size: one from main, quicksort's and the recursion's trees."""
     if function == "quicksort":
         return theory.sortshow_work(size)["quicksort"][CALLS]
@@ -229,7 +229,7 @@ def mismatches(found: list[Growth]) -> list[str]:
         for p in g.points:
             if not p.driven:
                 continue
-            calls = expected_calls(g.program, g.function, p.size)
+            calls = expected_calls(g.function, p.size)
             if p.calls != calls:
                 wrong.append(_("{function} at {size}: {counted} calls counted, the theory {expected}").format(
                     function=g.function, size=p.size, counted=p.calls, expected=calls))
