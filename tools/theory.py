@@ -192,12 +192,6 @@ def folded() -> str:
              "this build forbids inlining (-fno-inline)")
 
 
-def quicksort_calls() -> int:
-    """The calls in quicksort's tree on sortshow's fourth array: the same generator and partition rules, counted
-    here rather than profiled."""
-    return sortshow_work()["quicksort"][CALLS]
-
-
 def sortshow_expected() -> list[Expected]:
     size, work = programs.size("sortshow"), sortshow_work()
     fills = len(programs.methods("sortshow"))  # a fresh filling before each method
