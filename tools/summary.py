@@ -379,8 +379,9 @@ def summarise(run: Run, judge: bool = True) -> Summary:
         known = {e.name for e in expected} | {"main"}
         for name, entry in graph.items():
             if name not in known and entry.called and programs.defines(run.source, name):
-                expected.append(theory.Expected(name, entry.called, dict(entry.callers).get("main", 0),
-                                                _("not in the textbook version"), added=True))
+                expected.append(theory.Expected(name=name, called=entry.called,
+                                                from_main=dict(entry.callers).get("main", 0),
+                                                theory=_("not in the textbook version"), added=True))
     sampled = sum(entry.self_seconds for entry in flat.values())
     share = (lambda seconds: seconds / sampled) if sampled > 0 else (lambda seconds: 0.0)
     rows = []
