@@ -1,3 +1,16 @@
+# program_code(PROGRAM TARGET [OPTION...]): the program's code built into the
+# static library TARGET with main renamed PROGRAM_main, compiled with the
+# options given, so that a unit test or a driver of the tooling calls the very
+# same functions as the program. Whoever declares it links it.
+function(program_code program target)
+  add_library(${target} STATIC ${program}/main.cpp)
+  target_compile_definitions(${target} PRIVATE main=${program}_main)
+  target_include_directories(${target} PUBLIC ${program})
+  if(ARGN)
+    target_compile_options(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # Each program is one source file. Its code is also built into a library with
 # main renamed, so that the unit tests call the very same functions, compiled
 # the same way but without the counting hook, which would only slow them.
@@ -6,9 +19,7 @@ foreach(program IN LISTS programs)
   target_link_libraries(${program} PRIVATE profiling)
   target_link_options(${program} PRIVATE ${windows_link_options})
 
-  add_library(${program}_code STATIC ${program}/main.cpp)
-  target_compile_definitions(${program}_code PRIVATE main=${program}_main)
-  target_include_directories(${program}_code PUBLIC ${program})
+  program_code(${program} ${program}_code)
   target_link_libraries(${program}_code PRIVATE whole_functions)
 endforeach()
 
@@ -59,10 +70,7 @@ if(TARGET driver_steps)
   set(placement_shifted "SHELL:-include ${PROJECT_SOURCE_DIR}/tools/shifted.h")
   foreach(placement IN ITEMS aligned shifted)
     foreach(program IN LISTS programs)
-      add_library(${program}_${placement}_code STATIC ${program}/main.cpp)
-      target_compile_definitions(${program}_${placement}_code PRIVATE main=${program}_main)
-      target_include_directories(${program}_${placement}_code PUBLIC ${program})
-      target_compile_options(${program}_${placement}_code PRIVATE ${placement_${placement}})
+      program_code(${program} ${program}_${placement}_code ${placement_${placement}})
       target_link_libraries(${program}_${placement}_code PRIVATE whole_functions)
     endforeach()
     add_executable(timed_${placement} tools/timed.cpp)

@@ -20,12 +20,18 @@ import linecounts
 import programs
 import report
 import theory
-from counts import COMPARISONS
+from counts import COMPARISONS, Work
 
 # Shakersort's comparisons on its filling, which no formula gives (the unit tests
 # of the line counts' reading hold their fixtures to it too): both of its
 # passes simulated once (65 619 764 down, 65 609 408 up), too slow to redo here.
 SHAKER_COMPARISONS = 131229172
+
+
+def counted_work(lines: dict[int, linecounts.Line], rules: dict[str, dict[str, linecounts.Rule]]) -> dict[str, Work]:
+    """The work inside each function of a program, as the counted run did it, by the program's rules: for each
+    function, for each count, the lines that make it up (the report reads one function at a time)."""
+    return {name: linecounts.function_work(lines, name, counts)[0] for name, counts in rules.items()}
 
 
 def main():
@@ -50,7 +56,7 @@ def main():
         for name, size, program, counts, arguments in runs:
             text = report.count(Path(program), Path(counts), Path(scratch) / name, args.line_counter,
                                 arguments=arguments)
-            counted = linecounts.counted_work(linecounts.line_counts(text), programs.PROGRAMS[name].RULES)
+            counted = counted_work(linecounts.line_counts(text), programs.PROGRAMS[name].RULES)
             expected = theory.WORK[name]() if size is None else theory.WORK[name](size)
             if name == "sortshow" and size is None:
                 expected["shakersort"][COMPARISONS] = SHAKER_COMPARISONS

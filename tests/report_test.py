@@ -33,6 +33,7 @@ import results
 import summary
 import theory
 from counted import SHAKER_COMPARISONS
+from counts import CALLS
 from programs import sortshow
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -102,7 +103,7 @@ class CallGraph(unittest.TestCase):
 
 class Theory(unittest.TestCase):
     def test_quicksort_tree_of_the_fourth_array(self):
-        self.assertEqual(theory.quicksort_calls(), 14492)
+        self.assertEqual(theory.sortshow_work()["quicksort"][CALLS], 14492)
 
     def test_expected_counts(self):
         expected = {e.name: e for e in theory.seqshow_expected() + theory.sortshow_expected()}

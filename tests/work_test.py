@@ -11,7 +11,7 @@ import linecounts
 import programs
 import steps
 import theory
-from counted import SHAKER_COMPARISONS
+from counted import SHAKER_COMPARISONS, counted_work
 from counts import ADDITIONS, CALLS, COMPARISONS, EXCHANGES, ONES, STEPS, ZEROS
 from programs import seqshow, sortshow
 
@@ -156,7 +156,7 @@ class CountedRun(unittest.TestCase):
         for program in theory.WORK:
             for reader in ("gcov", "llvm-cov"):
                 with self.subTest(program=program, reader=reader):
-                    counted = linecounts.counted_work(counts(program, reader), programs.PROGRAMS[program].RULES)
+                    counted = counted_work(counts(program, reader), programs.PROGRAMS[program].RULES)
                     for name, expected in self.theory[program].items():
                         self.assertEqual({unit: counted[name][unit] for unit in expected}, expected, name)
                     if program == "sortshow":
@@ -171,7 +171,7 @@ class CountedRun(unittest.TestCase):
             with self.subTest(case):
                 self.assertIn(old, text)
                 with self.assertRaises(ValueError):
-                    linecounts.counted_work(linecounts.line_counts(text.replace(old, new)), sortshow.RULES)
+                    counted_work(linecounts.line_counts(text.replace(old, new)), sortshow.RULES)
 
     def test_a_line_without_code_of_its_own_fails_loudly(self):
         # an optimised build may merge a line's code into another's: the line keeps no count ("-"), which is not
@@ -236,10 +236,19 @@ class CountedRun(unittest.TestCase):
             linecounts.line_counts(report, "absent.cpp")
 
 
+def line_profile(report: str) -> dict[tuple[str, int], float]:
+    """The self seconds of each (function, source line) in gprof -b -l -p, summed here over the addresses that gprof
+    lists apart."""
+    seconds: dict[tuple[str, int], float] = {}
+    for function, line, _address, value in gprofread.line_samples(report):
+        seconds[(function, line)] = seconds.get((function, line), 0.0) + value
+    return seconds
+
+
 class LineProfile(unittest.TestCase):
     def test_seconds_by_line_summed_over_addresses(self):
         report = (FIXTURES / "seqshow-lines.gprof.txt").read_text()
-        seconds = gprofread.line_profile(report)
+        seconds = line_profile(report)
         expected = {("Fibonacci_rekurzivne", 15): 0.13, ("Fibonacci_rekurzivne", 29): 0.03,  # 0.12 + 0.01, 0.02 + 0.01
                     ("Fibonacci_rekurzivne", 31): 0.04, ("Fibonacci_rekurzivne", 30): 0.04,  # 0.03 + 0.01
                     ("Fibonacci_rekurzivne", 19): 0.01, ("Fibonacci_rekurzivne", 20): 0.01,
@@ -248,11 +257,11 @@ class LineProfile(unittest.TestCase):
         for place, value in expected.items():
             self.assertAlmostEqual(seconds[place], value, places=6, msg=place)
         unplaced = report.replace("Fibonacci_iteraci (main.cpp:34 @ 401800)", "Fibonacci_iteraci")
-        self.assertIn(("Fibonacci_iteraci", 0), gprofread.line_profile(unplaced))  # no line information
+        self.assertIn(("Fibonacci_iteraci", 0), line_profile(unplaced))  # no line information
 
     def test_rows_of_one_line_merge(self):
         report = (FIXTURES / "sortshow-lines.gprof.txt").read_text()
-        seconds = gprofread.line_profile(report)
+        seconds = line_profile(report)
         # of 22 rows: selectsort's lines 46 and 47 come at 2 and 3 addresses
         self.assertEqual((len(gprofread.line_samples(report)), len(seconds)), (22, 19))
         self.assertAlmostEqual(seconds["selectsort", 46], 0.04, places=6)  # 0.03 + 0.01

@@ -135,12 +135,3 @@ def line_samples(report: str) -> list[tuple[str, int, int, float]]:
         else:
             rows.append((entry.name, 0, 0, entry.self_seconds))
     return rows
-
-
-def line_profile(report: str) -> dict[tuple[str, int], float]:
-    """The self seconds of each (function, source line) in gprof -b -l -p, summed over the addresses that gprof
-    lists apart."""
-    seconds: dict[tuple[str, int], float] = {}
-    for function, line, _address, value in line_samples(report):
-        seconds[(function, line)] = seconds.get((function, line), 0.0) + value
-    return seconds

@@ -12,6 +12,7 @@ import clocked
 import gprofread
 import linecounts
 import programs
+import sampling
 import summary
 import theory
 from clocked import Clocked
@@ -72,7 +73,7 @@ class Point:
 
     @property
     def uncertainty(self) -> float:
-        return summary.uncertainty(self.seconds, self.samples)
+        return sampling.uncertainty(self.seconds, self.samples)
 
 
 @dataclass
@@ -109,7 +110,7 @@ class Fit:
     points: int
 
 
-def expected_calls(program: str, function: str, size: int) -> int:
+def expected_calls(function: str, size: int) -> int:
     """The calls that the profile must count at a size: one from main, quicksort's and the recursion's trees."""
     if function == "quicksort":
         return theory.sortshow_work(size)["quicksort"][CALLS]
@@ -136,7 +137,7 @@ def points(program: str, size: int, report: str, counts: str, changed: set[str],
             lines, function, programs.PROGRAMS[program].RULES.get(function, {}),
             not programs.strict(program, function, changed))[0]
         found[function] = Point(size, graph[function].total_calls if function in graph else 0, seconds,
-                                round(seconds / period), counted, work.get(function, {}),
+                                sampling.count(seconds, period), counted, work.get(function, {}),
                                 clocked=times.get(clocked_case(function, size)))
     return found
 
@@ -228,7 +229,7 @@ def mismatches(found: list[Growth]) -> list[str]:
         for p in g.points:
             if not p.driven:
                 continue
-            calls = expected_calls(g.program, g.function, p.size)
+            calls = expected_calls(g.function, p.size)
             if p.calls != calls:
                 wrong.append(_("{function} at {size}: {counted} calls counted, the theory {expected}").format(
                     function=g.function, size=p.size, counted=p.calls, expected=calls))
@@ -255,7 +256,7 @@ def _line(xs: list[float], ys: list[float], weights: list[float] | None = None,
     if (scatter or not weights) and len(xs) > 2:
         residuals = sum(wi * (y - my - slope * (x - mx)) ** 2 for wi, x, y in zip(w, xs, ys))
         deviation = max(deviation, sqrt(residuals / (len(xs) - 2) / sxx))
-    return slope, summary.DEVIATIONS * deviation
+    return slope, sampling.stated(deviation)
 
 
 def _fit(kind: str, sizes: list[int], values: list[float], weights: list[float] | None = None,
@@ -322,6 +323,6 @@ def steps(g: Growth) -> list[Step]:
             time, span = r.value, (r.low, r.high)
         elif a.timed and b.timed:
             time = b.time / a.time
-            uncertainty = summary.DEVIATIONS * time * sqrt(1 / a.samples + 1 / b.samples)
+            uncertainty = sampling.stated(time * sqrt(1 / a.samples + 1 / b.samples))
         found.append(Step(work, time, uncertainty or 0.0, span))
     return found

@@ -10,6 +10,7 @@ from pathlib import Path
 
 import counts
 import programs
+import sampling
 import summary
 
 # The figures kept of each function, by the name the comparison shows them under.
@@ -119,8 +120,8 @@ def changes(now: dict, then: dict) -> list[Change]:
                     if "spread" in a and "spread" in b:
                         spread = a["spread"] + b["spread"]
                     else:
-                        spread = sqrt(summary.uncertainty(before, a.get("samples", 0)) ** 2
-                                      + summary.uncertainty(after, b.get("samples", 0)) ** 2)
+                        spread = sqrt(sampling.uncertainty(before, a.get("samples", 0)) ** 2
+                                      + sampling.uncertainty(after, b.get("samples", 0)) ** 2)
                     measurable = abs(after - before) > spread
                 found.append(Change(program, function, figure, before, after, measurable, unseen))
     return found

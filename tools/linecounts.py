@@ -105,12 +105,6 @@ def line_count(body: list[Line], text: str) -> int:
     return found[0].count
 
 
-def counted_work(lines: dict[int, Line], rules: dict[str, dict[str, Rule]]) -> dict[str, Work]:
-    """The work inside each function of a program, as the counted run did it, by the program's rules: for each
-    function, for each count, the lines that make it up."""
-    return {name: function_work(lines, name, counts)[0] for name, counts in rules.items()}
-
-
 def function_work(lines: dict[int, Line], name: str, rules: dict[str, Rule],
                   lenient: bool = False) -> tuple[Work, list[str]]:
     """One function's counts by its rules, and the counts whose lines no longer fit it. The rules must fit the

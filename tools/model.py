@@ -15,13 +15,14 @@ scatter. The costs' uncertainties are two standard deviations (about 95 %)."""
 from dataclasses import dataclass
 from math import sqrt
 
+import sampling
+
 # A prediction holds where it lies within the measured median's uncertainty (its notch) or within this share of
 # it, whichever is larger.
 TOLERANCE = 0.15
 # The least uncertainty a case is weighed with, as a share of its time: a time clocked alike every call is no
 # more certain than that.
 LEAST_UNCERTAINTY = 0.01
-DEVIATIONS = 2
 
 
 @dataclass(frozen=True)
@@ -72,7 +73,7 @@ class Fit:
         (caa, cab), (_cba, cbb) = self.covariance
         variance = comparisons ** 2 * caa + 2 * comparisons * mispredicted * cab + mispredicted ** 2 * cbb
         return (self.per_comparison * comparisons + self.per_misprediction * mispredicted,
-                DEVIATIONS * sqrt(max(variance, 0.0)))
+                sampling.stated(sqrt(max(variance, 0.0))))
 
     def prediction(self, method: Method) -> Prediction:
         return Prediction(method, *self.predict(method.comparisons, method.mispredicted))
@@ -108,4 +109,4 @@ def fit(methods: list[Method], guesses: bool = True) -> Fit | None:
                for m in used)
     scale = max(1.0, chi2 / (len(used) - parameters))
     caa, cab, cbb = caa * scale, cab * scale, cbb * scale
-    return Fit(a, b, DEVIATIONS * sqrt(caa), DEVIATIONS * sqrt(cbb), ((caa, cab), (cab, cbb)), used)
+    return Fit(a, b, sampling.stated(sqrt(caa)), sampling.stated(sqrt(cbb)), ((caa, cab), (cab, cbb)), used)

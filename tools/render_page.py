@@ -24,6 +24,7 @@ import render_control
 import render_chart
 import render_graph
 import render_growth
+import sampling
 import summary
 import theory
 from i18n import N_, _, language
@@ -167,7 +168,7 @@ def sampled(seconds: float, samples: int, period: float, unseen: str = "") -> st
     if not samples:
         return whole(escape(unseen or summary.no_sample(period)))
     return num(_("{seconds} ± {uncertainty}").format(
-        seconds=formats.seconds(seconds), uncertainty=formats.decimal(summary.uncertainty(seconds, samples))))
+        seconds=formats.seconds(seconds), uncertainty=formats.decimal(sampling.uncertainty(seconds, samples))))
 
 
 def time_account(s: summary.Summary) -> str:
@@ -182,7 +183,7 @@ def time_account(s: summary.Summary) -> str:
                  str(hook.samples), sampled(hook.seconds, hook.samples, s.sample_period, s.hook_unseen),
                  "" if s.hook_unseen else formats.percent(hook.share), prose(hook.charged)])
     if s.others:
-        others = round(s.others_seconds / s.sample_period)
+        others = sampling.count(s.others_seconds, s.sample_period)
         rows.append([f"{_('elsewhere')}: {escape(', '.join(name for name, _seconds in s.others))}", "", str(others),
                      sampled(s.others_seconds, others, s.sample_period), formats.percent(s.share(s.others_seconds)),
                      ""])

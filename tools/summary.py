@@ -16,6 +16,7 @@ import gprofread
 import linecounts
 import programs
 import results
+import sampling
 import theory
 from clocked import Clocked
 from control import Control
@@ -28,13 +29,11 @@ from programs import seqshow, sortshow
 # add up to it (a build that runs the hook outside the profiled text).
 HOOK_NS_PER_CALL_MAX = 50.0
 
-# The one statistics convention of the report: a time from n samples varies by
-# the square root of n samples (one standard deviation), and every uncertainty
-# it states is two of them, about 95 % confidence. Below 25 samples that is
-# more than two fifths of the time: a figure per call from so few is noise
+# A time from n samples is stated within the uncertainty of sampling.py's one
+# convention, two standard deviations of sqrt(n) samples. Below 25 samples that
+# is more than two fifths of the time: a figure per call from so few is noise
 # shown as precision, and the report says so instead.
 MIN_SAMPLES = 25
-DEVIATIONS = 2
 
 # A time on a source line, or a method's that few samples catch (quicksort's),
 # is stated only where it is larger than its uncertainty, 2·sqrt(n) samples:
@@ -50,16 +49,6 @@ NO_SAMPLE_PERIODS = 3
 def no_sample(period: float) -> str:
     """The one wording for a function that drew no sample."""
     return _("no sample (< {bound})").format(bound=seconds(NO_SAMPLE_PERIODS * period))
-
-
-def uncertainty(seconds: float, samples: int) -> float:
-    """The uncertainty of a time from n samples: two standard deviations, 2·sqrt(n) samples."""
-    return DEVIATIONS * sqrt(samples) * seconds / samples if samples else 0.0
-
-
-def sample_uncertainty(samples: int) -> float:
-    """The same in samples."""
-    return DEVIATIONS * sqrt(samples)
 
 
 def differ(a: "Row", b: "Row") -> bool:
@@ -167,7 +156,7 @@ class Row:
 
     @property
     def seconds_uncertainty(self) -> float:
-        return uncertainty(self.self_seconds, self.samples)
+        return sampling.uncertainty(self.self_seconds, self.samples)
 
     @property
     def enough_samples(self) -> bool:
@@ -277,7 +266,7 @@ class Summary:
 
     @property
     def samples(self) -> int:
-        return round(self.sampled_seconds / self.sample_period)
+        return sampling.count(self.sampled_seconds, self.sample_period)
 
     @property
     def counted_calls(self) -> int:
@@ -304,7 +293,7 @@ class Summary:
     @property
     def uncertainty_seconds(self) -> float:
         """Two standard deviations of the sampled time."""
-        return sample_uncertainty(max(self.samples, 1)) * self.sample_period
+        return sampling.sample_uncertainty(max(self.samples, 1)) * self.sample_period
 
     @property
     def hook_ns_per_call(self) -> float | None:
@@ -390,8 +379,9 @@ def summarise(run: Run, judge: bool = True) -> Summary:
         known = {e.name for e in expected} | {"main"}
         for name, entry in graph.items():
             if name not in known and entry.called and programs.defines(run.source, name):
-                expected.append(theory.Expected(name, entry.called, dict(entry.callers).get("main", 0),
-                                                _("not in the textbook version"), added=True))
+                expected.append(theory.Expected(name=name, called=entry.called,
+                                                from_main=dict(entry.callers).get("main", 0),
+                                                theory=_("not in the textbook version"), added=True))
     sampled = sum(entry.self_seconds for entry in flat.values())
     share = (lambda seconds: seconds / sampled) if sampled > 0 else (lambda seconds: 0.0)
     rows = []
@@ -399,14 +389,14 @@ def summarise(run: Run, judge: bool = True) -> Summary:
         entry, counted = flat.get(e.name), graph.get(e.name)
         seconds = entry.self_seconds if entry else 0.0
         rows.append(Row(e, counted.called if counted else "", counted.total_calls if counted else 0,
-                        dict(counted.callers) if counted else {}, seconds, round(seconds / period),
+                        dict(counted.callers) if counted else {}, seconds, sampling.count(seconds, period),
                         share(seconds)))
     rows.sort(key=lambda row: row.self_seconds, reverse=True)
     names = {e.name for e in expected} | {"main"}
     hooked = [entry for name, entry in flat.items() if name in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
     hook_seconds = sum(entry.self_seconds for entry in hooked)
-    hook = Hook([entry.name for entry in hooked], hook_seconds, round(hook_seconds / period), hooked_calls(rows),
-                share(hook_seconds))
+    hook = Hook([entry.name for entry in hooked], hook_seconds, sampling.count(hook_seconds, period),
+                hooked_calls(rows), share(hook_seconds))
     own = sum(entry.self_seconds for name, entry in flat.items() if name in names)
     others = [(name, entry.self_seconds) for name, entry in flat.items()
               if name not in names and name not in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
@@ -561,7 +551,7 @@ def heat_maps(s: Summary, lines: dict[int, linecounts.Line]) -> dict[str, list[H
                     given.setdefault(target, []).append(number)
             seconds[target] = seconds.get(target, 0.0) + value
         heat[name] = [HeatLine(line.number, line.text, line.count, seconds.get(line.number, 0.0),
-                               round(seconds.get(line.number, 0.0) / s.sample_period),
+                               sampling.count(seconds.get(line.number, 0.0), s.sample_period),
                                table.merged_into(line.number) if table and line.count else None,
                                not (table and line.count and not table.has_code(line.number)),
                                tuple(sorted(set(given.get(line.number, [])))),
@@ -717,7 +707,7 @@ def account(summary: Summary) -> list[str]:
     lines.append(_("The profile sampled {sampled}: {samples} samples of {period}, uncertain by ±{noise} samples "
                    "(two standard deviations, about 95 %); {where}.").format(
         sampled=seconds(s.sampled_seconds), samples=s.samples, period=f"{plain(s.sample_period)} s",
-        noise=f"{sample_uncertainty(max(s.samples, 1)):.0f}", where=", ".join(where)))
+        noise=f"{sampling.sample_uncertainty(max(s.samples, 1)):.0f}", where=", ".join(where)))
     lines += artefacts(s)
     gap, within = s.unseen_seconds, s.uncertainty_seconds
     if abs(gap) <= within:

@@ -192,33 +192,30 @@ def folded() -> str:
              "this build forbids inlining (-fno-inline)")
 
 
-def quicksort_calls() -> int:
-    """The calls in quicksort's tree on sortshow's fourth array: the same generator and partition rules, counted
-    here rather than profiled."""
-    return sortshow_work()["quicksort"][CALLS]
-
-
 def sortshow_expected() -> list[Expected]:
     size, work = programs.size("sortshow"), sortshow_work()
     fills = len(programs.methods("sortshow"))  # a fresh filling before each method
     tree = work["quicksort"][CALLS]
     select, bubble, quick = (work[name][COMPARISONS] for name in ("selectsort", "bubblesort", "quicksort"))
     return [
-        Expected("selectsort", "1", 1, _("n(n − 1)/2 = {count} comparisons").format(count=spaced(select)), select,
-                 "comparison", True, folded()),
-        Expected("bubblesort", "1", 1, _("(n − 1)² = {count} comparisons").format(count=spaced(bubble)), bubble,
-                 "comparison", True, folded()),
-        Expected("shakersort", "1", 1, _("comparisons depend on the data"), sorting=True, optimiser=folded()),
+        Expected(name="selectsort", called="1", from_main=1,
+                 theory=_("n(n − 1)/2 = {count} comparisons").format(count=spaced(select)), work=select,
+                 unit="comparison", sorting=True, optimiser=folded()),
+        Expected(name="bubblesort", called="1", from_main=1,
+                 theory=_("(n − 1)² = {count} comparisons").format(count=spaced(bubble)), work=bubble,
+                 unit="comparison", sorting=True, optimiser=folded()),
+        Expected(name="shakersort", called="1", from_main=1, theory=_("comparisons depend on the data"),
+                 sorting=True, optimiser=folded()),
         # its comparisons, as the other methods' are: a figure for one quantity in every row
-        Expected("quicksort", f"1+{tree - 1}", 1,
-                 _("{comparisons} comparisons and {calls} calls, 1 of them from main, simulated").format(
-                     comparisons=spaced(quick), calls=spaced(tree)), quick, "comparison", True,
-                 _("its second recursive call is the last thing it does, and an ordinary build makes that call "
-                   "a jump (a sibling call), which the counting hook never sees: this build keeps every call "
-                   "a call (-fno-optimize-sibling-calls)")),
-        Expected(sortshow.FILLING, str(fills), fills,
-                 _("{fills} fillings of {count} values").format(fills=fills, count=spaced(size)), fills * size,
-                 "value", optimiser=folded()),
+        Expected(name="quicksort", called=f"1+{tree - 1}", from_main=1,
+                 theory=_("{comparisons} comparisons and {calls} calls, 1 of them from main, simulated").format(
+                     comparisons=spaced(quick), calls=spaced(tree)), work=quick, unit="comparison", sorting=True,
+                 optimiser=_("its second recursive call is the last thing it does, and an ordinary build makes "
+                             "that call a jump (a sibling call), which the counting hook never sees: this build "
+                             "keeps every call a call (-fno-optimize-sibling-calls)")),
+        Expected(name=sortshow.FILLING, called=str(fills), from_main=fills,
+                 theory=_("{fills} fillings of {count} values").format(fills=fills, count=spaced(size)),
+                 work=fills * size, unit="value", optimiser=folded()),
     ]
 
 
@@ -226,12 +223,13 @@ def seqshow_expected() -> list[Expected]:
     k, work = programs.size("seqshow"), seqshow_work()
     calls = work[seqshow.RECURSION][CALLS]
     return [
-        Expected(seqshow.RECURSION, f"1+{calls - 1}", 1,
-                 _("2·F({k}) − 1 = {calls} calls").format(k=k + 1, calls=spaced(calls)), calls, "call",
+        Expected(name=seqshow.RECURSION, called=f"1+{calls - 1}", from_main=1,
+                 theory=_("2·F({k}) − 1 = {calls} calls").format(k=k + 1, calls=spaced(calls)), work=calls,
+                 unit="call",
                  optimiser=_("an ordinary build inlines the recursion into itself and makes its last call a jump, "
                              "so most calls become a loop inside one counted call: this build forbids both "
                              "(-fno-inline -fno-optimize-sibling-calls)")),
-        Expected(seqshow.ITERATION, "1", 1, _("1 call, {additions} additions").format(
+        Expected(name=seqshow.ITERATION, called="1", from_main=1, theory=_("1 call, {additions} additions").format(
             additions=work[seqshow.ITERATION][ADDITIONS]), optimiser=folded()),
     ]
 
