@@ -205,7 +205,7 @@ def grow(args, program: str, size: int, folder: Path) -> tuple[str, list[results
 
 def grow_counted(args, program: str, size: int, folder: Path) -> str:
     """The counting driver's run at one size: its line counts, kept beside them (counts.txt)."""
-    objects = dict(zip(("sortshow", "seqshow"), args.growth_counts))
+    objects = dict(zip(programs.NAMES, args.growth_counts))
     counted = count(args.growth_counting, objects[program], folder, args.line_counter, False, (program, str(size)),
                     args.growth_counts)
     (folder / "counts.txt").write_text(counted)
@@ -269,7 +269,7 @@ def simulate_control(args, data: str, folder: Path) -> branches.Simulated:
 def count_control(args, data: str, folder: Path) -> str:
     """The counting driver's run of the methods on one input of the control experiment: its line counts,
     kept beside them (counts.txt)."""
-    objects = dict(zip(("sortshow", "seqshow"), args.growth_counts))
+    objects = dict(zip(programs.NAMES, args.growth_counts))
     counted = count(args.growth_counting, objects["sortshow"], folder, args.line_counter, False,
                     ("control", data, str(programs.control_size())), args.growth_counts)
     (folder / "counts.txt").write_text(counted)
@@ -367,12 +367,12 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
     counter_found = args.counting and args.line_counter and shutil.which(args.line_counter[0])
     counting = {}
     if counter_found:
-        for name, program, counts in zip(("sortshow", "seqshow"), args.counting, args.counts):
+        for name, program, counts in zip(programs.NAMES, args.counting, args.counts):
             call = (count, program, counts, out / "counting" / name, args.line_counter, False)
             counting[name] = (lane.submit(*call), call)
     sources = {name: path.read_text(errors="replace")
-               for name, path in zip(("sortshow", "seqshow"), args.sources or ())}
-    sizes = [(name, size) for name in ("sortshow", "seqshow") for size in growth.driven(name, sources.get(name, ""))]
+               for name, path in zip(programs.NAMES, args.sources or ())}
+    sizes = [(name, size) for name in programs.NAMES for size in growth.driven(name, sources.get(name, ""))]
     runs = [run(path, out / name, args.gprof, name) for name, path in (("sortshow", args.sortshow),
                                                                        ("seqshow", args.seqshow))]
     for r in runs:
@@ -382,7 +382,7 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
     ordinary = {}
     if args.ordinary:
         print("\n" + _("== The same sources built the ordinary way (-O2 -pg), for comparison"), flush=True)
-        for name, path in zip(("sortshow", "seqshow"), args.ordinary):
+        for name, path in zip(programs.NAMES, args.ordinary):
             ordinary_run = run(path, out / "ordinary" / name, args.gprof, name, echo=False)
             ordinary_run.next_functions = where(args.objdump, path)[1]
             ordinary_run.source = sources.get(name, "")
@@ -529,7 +529,7 @@ def main(argv=None):
     TIME_LIMIT = args.time_limit
     # everything the report runs and says at each program's size, of the functions its main calls, as built
     programs.read({name: path.read_text(errors="replace")
-                   for name, path in zip(("sortshow", "seqshow"), args.sources or ())})
+                   for name, path in zip(programs.NAMES, args.sources or ())})
     try:
         runs, ordinary = measure(args, out)
     except Stopped as failure:

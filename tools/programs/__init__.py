@@ -10,6 +10,9 @@ from linecounts import opening
 from programs import seqshow, sortshow
 
 PROGRAMS = {"sortshow": sortshow, "seqshow": seqshow}
+# The programs in the order of the build's list (CMakeLists.txt, `programs`), in which it gives the report each
+# program's files (cmake/demo.cmake).
+NAMES = tuple(PROGRAMS)
 
 
 def definition(source: str, name: str) -> str:
