@@ -16,10 +16,10 @@ from i18n import N_, _
 from programs import seqshow, sortshow
 
 
-def fillings(size: int | None = None, count: int = 4) -> list[list[int]]:
+def fillings(size: int | None = None, count: int = len(sortshow.TEXTBOOK_ORDER)) -> list[list[int]]:
     """sortshow's consecutive fillings of its array: rand() / 1000 from the Windows C runtime's generator, a 32-bit
-    linear congruential one that starts at 1. The first is selectsort's, the fourth quicksort's. At the program's
-    size as built, where no size is given."""
+    linear congruential one that starts at 1; one for each of the textbook's methods, in main's order
+    (sortshow.TEXTBOOK_ORDER). At the program's size as built, where no size is given."""
     size = programs.size("sortshow") if size is None else size
     state = 1
     result = []
@@ -36,8 +36,15 @@ def fillings(size: int | None = None, count: int = 4) -> list[list[int]]:
 HIGHEST = 0x7FFF // 1000
 
 
+def filling(method: str, size: int) -> list[int]:
+    """The filling that sortshow's main sorts with this method of the textbook's (sortshow.TEXTBOOK_ORDER): the
+    generator's next after those of the methods before it."""
+    return fillings(size, sortshow.TEXTBOOK_ORDER.index(method) + 1)[-1]
+
+
 def filling_inversions(size: int | None = None) -> tuple[int, ...]:
-    """The inversions of each of sortshow's four fillings: how far from sorted each method's data start."""
+    """The inversions of each of sortshow's fillings, in the order of sortshow.TEXTBOOK_ORDER: how far from sorted
+    each method's data start."""
     return _filling_inversions(programs.size("sortshow") if size is None else size)
 
 
@@ -109,7 +116,7 @@ def quicksort(values: Sequence[int]) -> Work:
 
 @cache
 def _quicksort_work(size: int) -> tuple[tuple[str, int], ...]:
-    return tuple(quicksort(fillings(size)[3]).items())
+    return tuple(quicksort(filling("quicksort", size)).items())
 
 
 def recursion(k: int) -> Work:
@@ -129,11 +136,11 @@ def sortshow_work(size: int | None = None) -> dict[str, Work]:
     """What each sorting method must do on its filling. Shakersort's comparisons depend on where its passes stop,
     which no formula gives, so only its exchanges are here."""
     size = programs.size("sortshow") if size is None else size
-    bubble, shaker = filling_inversions(size)[1:3]
+    inverted = dict(zip(sortshow.TEXTBOOK_ORDER, filling_inversions(size)))
     return {
         "selectsort": {COMPARISONS: comparisons("selectsort", size), EXCHANGES: size},  # one exchange a step
-        "bubblesort": {COMPARISONS: comparisons("bubblesort", size), EXCHANGES: bubble},
-        "shakersort": {EXCHANGES: shaker},
+        "bubblesort": {COMPARISONS: comparisons("bubblesort", size), EXCHANGES: inverted["bubblesort"]},
+        "shakersort": {EXCHANGES: inverted["shakersort"]},
         "quicksort": dict(_quicksort_work(size)),
     }
 

@@ -13,8 +13,9 @@ from linecounts import ENTRY, Rule
 SIZE = 20000  # main's `const int size` as the textbook has it: the array that each method sorts
 SIZE_LINE = re.compile(r"(?<=const int size = )(\d+)(?=;)")  # where the code as built says its size
 
-# The textbook's sorting methods, in the order its main runs them (as built, programs.methods reads main); the
-# three whose work grows with the square of n.
+# The textbook's sorting methods, in the order its main runs them (as built, programs.methods reads main), each on a
+# filling of its own, the generator's next after the one before (theory.fillings); the three whose work grows with
+# the square of n.
 SORTING_METHODS = ("selectsort", "bubblesort", "shakersort", "quicksort")
 TEXTBOOK_ORDER = SORTING_METHODS
 QUADRATIC = SORTING_METHODS[:3]
