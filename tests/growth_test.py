@@ -118,7 +118,7 @@ class Growth(unittest.TestCase):
         for g in [*self.sort.values(), *self.seq.values()]:
             with self.subTest(g.function):
                 for step, (a, b) in zip(growth.steps(g), zip(g.points, g.points[1:])):
-                    self.assertEqual(step.time is None, not (a.timed and b.timed))
+                    self.assertEqual(step.time is None, not (a.time_stated and b.time_stated))
                 fit = growth.time_fit(g)
                 if fit is not None:
                     self.assertGreaterEqual(fit.points, 2)

@@ -261,7 +261,7 @@ class GrowthByTheClock(unittest.TestCase):
 
     def test_a_size_of_a_few_samples_is_clocked_all_the_same(self):
         g = self.growth()
-        self.assertTrue(all(p.timed for p in g.points))  # no sample in any profile, a time at every size
+        self.assertTrue(all(p.time_stated for p in g.points))  # no sample in any profile, a time at every size
         self.assertNotIn(None, [step.time for step in growth.steps(g)])
 
     def test_the_fitted_growth_and_its_uncertainty_against_a_fit_written_apart(self):

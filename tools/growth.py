@@ -62,7 +62,7 @@ class Point:
     clocked: Clocked | None = None  # its time clocked without the profiler, where the timing driver ran
 
     @property
-    def timed(self) -> bool:
+    def time_stated(self) -> bool:
         """Whether the time can be stated: clocked, or else samples enough, more than their uncertainty."""
         return self.clocked is not None or self.samples >= summary.MIN_LINE_SAMPLES
 
@@ -132,12 +132,12 @@ def points(program: str, size: int, report: str, counts: str, changed: set[str],
     work = theory.WORK[program](size)
     found = {}
     for function in programs.methods(program):
-        seconds = flat[function].self_seconds if function in flat else 0.0
+        sampled = flat[function].self_seconds if function in flat else 0.0
         counted = {} if lines is None else linecounts.function_work(
             lines, function, programs.PROGRAMS[program].RULES.get(function, {}),
             not programs.strict(program, function, changed))[0]
-        found[function] = Point(size, graph[function].total_calls if function in graph else 0, seconds,
-                                sampling.count(seconds, period), counted, work.get(function, {}),
+        found[function] = Point(size, graph[function].total_calls if function in graph else 0, sampled,
+                                sampling.count(sampled, period), counted, work.get(function, {}),
                                 clocked=times.get(clocked_case(function, size)))
     return found
 
@@ -298,8 +298,8 @@ def time_fit(g: Growth) -> Fit | None:
                     [1 / spread ** 2 for spread in spreads], scatter=True)
     if g.kind == "line":
         return None
-    timed = [p for p in g.points if p.timed]
-    return _fit(g.kind, [p.size for p in timed], [p.time for p in timed], [float(p.samples) for p in timed])
+    stated = [p for p in g.points if p.time_stated]
+    return _fit(g.kind, [p.size for p in stated], [p.time for p in stated], [float(p.samples) for p in stated])
 
 
 @dataclass
@@ -321,7 +321,7 @@ def steps(g: Growth) -> list[Step]:
         if a.clocked and b.clocked:
             r = clocked.ratio(b.clocked, a.clocked)
             time, span = r.value, (r.low, r.high)
-        elif a.timed and b.timed:
+        elif a.time_stated and b.time_stated:
             time = b.time / a.time
             uncertainty = sampling.stated(time * sqrt(1 / a.samples + 1 / b.samples))
         found.append(Step(work, time, uncertainty or 0.0, span))

@@ -33,8 +33,8 @@ def record(summaries: list[summary.Summary]) -> dict:
         functions = {}
         for row in s.rows:
             # the time clocked without the profiler, with its spread; sampled where it was not clocked
-            timed = s.clocked(row.name)
-            figures = ({"seconds": timed.seconds, "spread": timed.spread} if timed else
+            clock = s.clocked(row.name)
+            figures = ({"seconds": clock.seconds, "spread": clock.spread} if clock else
                        {"seconds": row.self_seconds, "samples": row.samples})
             figures[counts.CALLS] = row.total_calls
             figures.update({w.unit: w.counted for w in s.work if w.function == row.name
@@ -90,7 +90,8 @@ def baselines(now: dict, before: list[dict]) -> list[tuple[str, dict]]:
 
 
 @dataclass
-class Change:
+class FigureChange:
+    """One figure of one function, before and after (changes)."""
     program: str
     function: str
     figure: str  # one of FIGURES
@@ -100,7 +101,11 @@ class Change:
     unseen: tuple[bool, bool] = (False, False)  # a sampled time, before and after: no sample fell in it
 
 
-def changes(now: dict, then: dict) -> list[Change]:
+# The name that render_page.py still annotates its compared runs with.
+Change = FigureChange
+
+
+def changes(now: dict, then: dict) -> list[FigureChange]:
     """Function by function, each figure before and after; times held to their spreads where both were clocked
     (clocked.py's rule), else to their sampling's uncertainty."""
     found = []
@@ -123,5 +128,5 @@ def changes(now: dict, then: dict) -> list[Change]:
                         spread = sqrt(sampling.uncertainty(before, a.get("samples", 0)) ** 2
                                       + sampling.uncertainty(after, b.get("samples", 0)) ** 2)
                     measurable = abs(after - before) > spread
-                found.append(Change(program, function, figure, before, after, measurable, unseen))
+                found.append(FigureChange(program, function, figure, before, after, measurable, unseen))
     return found

@@ -70,8 +70,8 @@ def model_intro(tested: list[control.Tested]) -> str:
         tolerance=formats.percent(model.TOLERANCE), verdicts=verdicts)
 
 
-def cost(seconds: float, uncertainty: float) -> str:
-    return _("{ns} ± {uncertainty} ns").format(ns=formats.decimal(seconds * 1e9, 2),
+def cost(each: float, uncertainty: float) -> str:
+    return _("{ns} ± {uncertainty} ns").format(ns=formats.decimal(each * 1e9, 2),
                                                uncertainty=formats.decimal(uncertainty * 1e9, 2))
 
 

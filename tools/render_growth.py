@@ -88,12 +88,12 @@ def times(value: float | None, uncertainty: float = 0.0) -> str:
 
 def few_samples(g: growth.Growth) -> str:
     """Why a function's time is not drawn at every size."""
-    timed = sum(p.timed for p in g.points)
-    if not timed:
+    stated = sum(p.time_stated for p in g.points)
+    if not stated:
         return _("too few samples at every size to time it ({least} at least)").format(
             least=summary.MIN_LINE_SAMPLES)
     return _("samples enough to time it ({least} at least) at {timed} of {sizes} sizes").format(
-        least=summary.MIN_LINE_SAMPLES, timed=timed, sizes=len(g.points))
+        least=summary.MIN_LINE_SAMPLES, timed=stated, sizes=len(g.points))
 
 
 def steps_note(growths: list[growth.Growth]) -> str:
@@ -143,7 +143,7 @@ def counts_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[str
                 time = _("{time} ({low}–{high})").format(time=formats.duration(p.clocked.seconds),
                                                          low=formats.duration(p.clocked.low),
                                                          high=formats.duration(p.clocked.high))
-            elif p.timed:
+            elif p.time_stated:
                 time = _("{seconds} ± {uncertainty}").format(seconds=formats.seconds(p.seconds),
                                                              uncertainty=formats.decimal(p.uncertainty))
             units = list(dict.fromkeys([g.unit] + list(p.theory) + list(p.counted)))
@@ -172,9 +172,9 @@ def reading(growths: list[growth.Growth]) -> list[str]:
         else:
             text = _("{function}: its {unit} grow {work}") if time is None else _(
                 "{function}: its {unit} grow {work}, its time {time}")
-        timed = sum(p.timed for p in g.points)
-        few = ("" if timed == len(g.points) else " " + _("(its time from {timed} of {sizes} sizes)").format(
-            timed=timed, sizes=len(g.points))) if time else "; " + _("too few samples to fit its time")
+        stated = sum(p.time_stated for p in g.points)
+        few = ("" if stated == len(g.points) else " " + _("(its time from {timed} of {sizes} sizes)").format(
+            timed=stated, sizes=len(g.points))) if time else "; " + _("too few samples to fit its time")
         found.append(text.format(**values) + few + ".")
     return found
 
@@ -288,18 +288,18 @@ def chart(growths: list[growth.Growth]) -> str:
         counted = [(p.size, g.work(p)) for p in g.points if g.work(p)]
         theory = [(p.size, p.theory[g.unit]) for p in g.points if p.theory.get(g.unit)]
         work.append(Series(labelled(g), colour, marker, counted, theory))
-        timed = [(p.size, p.time) for p in g.points if p.timed]
-        if timed:
+        stated = [(p.size, p.time) for p in g.points if p.time_stated]
+        if stated:
             last = g.points[-1]
             scale = [(p.size, g.work(p) / g.work(last) * last.time) for p in g.points
-                     if last.timed and g.work(p) and g.work(last)]
-            time.append(Series(labelled(g), colour, marker, timed, scale))
-        if len(timed) < len(g.points):
+                     if last.time_stated and g.work(p) and g.work(last)]
+            time.append(Series(labelled(g), colour, marker, stated, scale))
+        if len(stated) < len(g.points):
             notes.append(_("{function}: {few}").format(function=name(g.function), few=few_samples(g)))
         words.append(_("{function}, {unit}: {counts}; time: {times}.").format(
             function=name(g.function), unit=_(g.unit),
             counts=", ".join(f"{size_label(program, size)} {formats.spaced(value)}" for size, value in counted),
-            times=", ".join(f"{size_label(program, size)} {formats.duration(seconds)}" for size, seconds in timed)
+            times=", ".join(f"{size_label(program, size)} {formats.duration(took)}" for size, took in stated)
             or _("too few samples")))
     axis = _("n, on a logarithmic axis") if growth.POWER[program] else _("k, of F(k)")
     dashed = (_("Dashed: the theory's counts (of the textbook's code, for a changed function).")

@@ -149,21 +149,21 @@ std::vector<double> time_sort(const Case& c, bool once)
 // whose first call took less than the shortest. That first call is the first time, where calls are timed one by one.
 std::vector<double> time_function(const Case& c, bool once)
 {
-    const auto timed = [&c](int calls) {
+    const auto seconds_of = [&c](int calls) {
         const double start = cpu_seconds();
         for (int k = 0; k < calls; k++) {
             sink = c.function(c.argument);
         }
         return cpu_seconds() - start;
     };
-    double spent = timed(1);
+    double spent = seconds_of(1);
     const int calls = spent < shortest ? batch : 1;
     std::vector<double> times;
     if (calls == 1) {
         times.push_back(spent);
     }
     while (!once && (times.empty() || spent < round_seconds)) {
-        const double took = timed(calls);
+        const double took = seconds_of(calls);
         times.push_back(took / calls);
         spent += took;
     }
