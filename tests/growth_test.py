@@ -42,7 +42,7 @@ class Counts(unittest.TestCase):
                 for g in found.values():
                     self.assertEqual([p.size for p in g.points], list(growth.sizes(program)))
                     for p in g.points:
-                        self.assertEqual(p.calls, growth.expected_calls(g.function, p.size))
+                        self.assertEqual(p.calls, growth.expected_calls(program, g.function, p.size))
                         for unit, value in p.counted.items():
                             if unit in p.theory:
                                 self.assertEqual(value, p.theory[unit], (g.function, p.size, unit))

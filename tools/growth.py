@@ -110,13 +110,10 @@ class Fit:
     points: int
 
 
-def expected_calls(function: str, size: int) -> int:
-    """The calls that the profile must count at a size: one from main, quicksort's and the recursion's trees."""
-    if function == "quicksort":
-        return theory.sortshow_work(size)["quicksort"][CALLS]
-    if function == seqshow.RECURSION:
-        return theory.recursion(size)[CALLS]
-    return 1
+def expected_calls(program: str, function: str, size: int) -> int:
+    """The calls that the profile must count at a size: the theory's, where it counts the calls of a recursive
+    function's tree (quicksort's, the recursion's); else one, from main."""
+    return theory.WORK[program](size).get(function, {}).get(CALLS, 1)
 
 
 def points(program: str, size: int, report: str, counts: str, changed: set[str],
@@ -229,7 +226,7 @@ def mismatches(found: list[Growth]) -> list[str]:
         for p in g.points:
             if not p.driven:
                 continue
-            calls = expected_calls(g.function, p.size)
+            calls = expected_calls(g.program, g.function, p.size)
             if p.calls != calls:
                 wrong.append(_("{function} at {size}: {counted} calls counted, the theory {expected}").format(
                     function=g.function, size=p.size, counted=p.calls, expected=calls))
