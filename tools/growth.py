@@ -21,19 +21,22 @@ from i18n import _
 from programs import seqshow, sortshow
 
 
+# Whether a program's sizes are drawn and fitted on a logarithmic axis of n (sortshow), or on a linear axis of k
+# (seqshow): each program's module says (GROWS_AS_POWER).
+POWER = {name: module.GROWS_AS_POWER for name, module in programs.PROGRAMS.items()}
+
+
 def sizes(program: str) -> tuple[int, ...]:
-    """The sizes of a program's growth, its own size as built the largest (programs.size): sortshow's n and its
-    halvings, seqshow's k and the even steps below it; none below 2."""
+    """The sizes of a program's growth, its own size as built the largest (programs.size): of a program that grows
+    as a power (sortshow), n and its halvings; else (seqshow) k and the even steps below it; none below 2."""
     own = programs.size(program)
-    found = (own >> halvings for halvings in range(4, -1, -1)) if program == "sortshow" else range(own - 10, own + 1, 2)
+    found = (own >> halvings for halvings in range(4, -1, -1)) if POWER[program] else range(own - 10, own + 1, 2)
     return tuple(size for size in found if size >= 2)
 
 
 # The count that stands for each textbook function's work on the chart and in the fit (measure).
 MEASURE = {**{method: COMPARISONS for method in sortshow.SORTING_METHODS},
            seqshow.RECURSION: CALLS, seqshow.ITERATION: ADDITIONS}
-# sortshow's sizes are drawn and fitted on a logarithmic axis of n, seqshow's on a linear axis of k.
-POWER = {"sortshow": True, "seqshow": False}
 # How each textbook function's work is fitted: as a power of n (its exponent, on logarithmic axes), as a base to
 # the power k (the base per step of k, on a logarithmic axis of the work), or as a line in k (what each step of k
 # adds). Changed and added code's is chosen by the fit (kind).

@@ -13,22 +13,25 @@ from math import ceil, floor, log10
 
 import formats
 import growth
+import programs
 import summary
 from counts import CALLS
-from i18n import N_, _
+from i18n import _
 from palette import INK, MEASUREMENT, MUTED, PAPER, SERIES
-from programs import seqshow, sortshow
 from render_chart import PITCH, TEXT, TITLE, decade, svg_open, svg_text
 from textsize import text_width
 
-NAMES = {seqshow.RECURSION: N_("recursion"), seqshow.ITERATION: N_("iteration")}
 # Each series' marker, as many as the palette's colours (palette.SERIES).
 MARKERS = ("circle", "square", "triangle", "diamond", "down", "plus")
 
 
 def name(function: str) -> str:
-    """A function as the picture and the tables name it: the method's name, or the way of computing."""
-    return _(sortshow.METHOD_NAMES.get(function) or NAMES.get(function, function))
+    """A function as the picture and the tables name it: the method's name, or the way of computing, as its
+    program's module names it (METHOD_NAMES); else the function's own name."""
+    for module in programs.PROGRAMS.values():
+        if function in module.METHOD_NAMES:
+            return _(module.METHOD_NAMES[function])
+    return _(function)
 
 
 def labelled(g: growth.Growth) -> str:

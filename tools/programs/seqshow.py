@@ -1,11 +1,12 @@
-"""What the report knows of seqshow/main.cpp: its two ways of computing a Fibonacci number, the argument it computes
-it for, the source lines whose counts in a counting build are the work inside each, and its printed lines in
-English. A change to main.cpp that renames a function, rewrites a counted line or changes a message changes this
-file too (docs/hacking.md)."""
+"""What the report knows of seqshow/main.cpp: its two ways of computing a Fibonacci number and their names, the
+argument it computes it for and how its growth is drawn, the source lines whose counts in a counting build are the
+work inside each, and its printed lines in English. A change to main.cpp that renames a function, rewrites a counted
+line or changes a message changes this file too (docs/hacking.md)."""
 
 import re
 
 from counts import ADDITIONS, CALLS, ONES, ZEROS
+from i18n import N_
 from linecounts import ENTRY, Rule
 
 SIZE = 40  # main's `int vstup` as the textbook has it: the member of the sequence both ways compute
@@ -15,6 +16,11 @@ RECURSION = "Fibonacci_rekurzivne"
 ITERATION = "Fibonacci_iteraci"
 # The textbook's ways of computing, in the order its main runs them (as built, programs.methods reads main).
 TEXTBOOK_ORDER = (RECURSION, ITERATION)
+# The ways of computing as the growth's picture and tables name them, beside the functions' names (as
+# programs/sortshow.py names its methods).
+METHOD_NAMES = {RECURSION: N_("recursion"), ITERATION: N_("iteration")}
+# Its growth (growth.py): k and the even steps below it, drawn and fitted on a linear axis of k, not as a power.
+GROWS_AS_POWER = False
 
 # Each function as the textbook writes it, as a fingerprint of its code (programs.fingerprint); main's decides
 # the argument.

@@ -21,6 +21,8 @@ TEXTBOOK_ORDER = SORTING_METHODS
 QUADRATIC = SORTING_METHODS[:3]
 # The function that fills the array before each method.
 FILLING = "generujpole"
+# Its growth (growth.py): n and its halvings, drawn and fitted as a power of n, on a logarithmic axis of n.
+GROWS_AS_POWER = True
 
 # The control experiment: each method on its own filling and on three other orders of data (tools/inputs.h), at an
 # eighth of the program's n, where the branch simulator, some 25 times slower than the processor, runs all sixteen
