@@ -22,6 +22,7 @@ import clocked
 import gmonfile
 import gprofread
 import history
+import judged
 import palette
 import programs
 import render_chart
@@ -147,7 +148,7 @@ class Judgement(unittest.TestCase):
         sort = summarise("sortshow-ordinary", judge=False)
         seq = summarise("seqshow-ordinary", judge=False)
         self.assertEqual(sort.mismatches + seq.mismatches, [])
-        changes = {c.row.name: c.what for c in summary.ordinary_changes(sort) + summary.ordinary_changes(seq)}
+        changes = {c.row.name: c.what for c in judged.ordinary_changes(sort) + judged.ordinary_changes(seq)}
         self.assertEqual(set(changes), {"quicksort", "Fibonacci_rekurzivne", "Fibonacci_iteraci"})
         self.assertIn("1 + 7 245 calls", changes["quicksort"])
         self.assertIn("1 + 15 538 219 calls", changes["Fibonacci_rekurzivne"])
@@ -825,7 +826,7 @@ class WrongResult(unittest.TestCase):
             with self.subTest(printed=printed):
                 run = summary.Run("seqshow", f"{heading}\n{printed}\n{heading}\n102334155\n", 1.0, 1.0,
                                   fixture("seqshow"))
-                self.assertEqual(summary.wrong_results(run), said)
+                self.assertEqual(judged.wrong_results(run), said)
                 self.assertEqual([m for m in summary.summarise(run).mismatches if "wrong" in m], said)
                 # changed code's wrong result is its own, said beside the change and no fault of the profile
                 run.source = (ROOT / "seqshow" / "main.cpp").read_text().replace("return r + F", "return r - F")

@@ -2,6 +2,7 @@
 
 import control
 import formats
+import judged
 import render_control
 import render_growth
 import summary
@@ -79,14 +80,14 @@ def markdown(summaries: list[summary.Summary]) -> str:
     found = {s.program: s for s in summaries}
     for title, sentences in summary.takeaway(found.get("sortshow"), found.get("seqshow")):
         lines += [f"## {title}", "", " ".join(sentences), ""]
-    changed = [f"- {s.program}: {sentence}" for s in summaries for sentence in summary.changes(s)]
+    changed = [f"- {s.program}: {sentence}" for s in summaries for sentence in judged.changes(s)]
     if changed:
         lines += ["## " + _("Not the textbook's code:").rstrip(":"), ""] + changed + [""]
     mismatches = [f"- {s.program}: {m}" for s in summaries for m in s.mismatches]
     if mismatches:
         lines += [f"## {_('MISMATCH: the profile disagrees with the theory')}", ""] + mismatches + [""]
     elif changed:
-        lines += [summary.verdict(summaries), ""]
+        lines += [judged.verdict(summaries), ""]
     else:
         lines += [_("Every call count and every counted piece of work agrees with the theory."), ""]
     return "\n".join(lines)

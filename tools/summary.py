@@ -2,7 +2,6 @@
 of its profile, and that profile set beside the theory. Every rendering of the
 demo (markdown, chart, call graph, page) draws on a Summary."""
 
-import re
 from dataclasses import dataclass, field
 from math import sqrt
 
@@ -13,6 +12,7 @@ import control
 import counts
 import formats
 import gprofread
+import judged
 import linecounts
 import programs
 import results
@@ -20,7 +20,7 @@ import sampling
 import theory
 from clocked import Clocked
 from control import Control
-from formats import decimal, duration, ns, percent, plain, ratio, seconds, spaced, spaced_calls, times, times_range
+from formats import decimal, duration, ns, percent, plain, ratio, seconds, spaced, times, times_range
 from i18n import _
 from programs import seqshow, sortshow
 
@@ -270,7 +270,7 @@ class Summary:
 
     @property
     def counted_calls(self) -> int:
-        return hooked_calls(self.rows)
+        return judged.hooked_calls(self.rows)
 
     @property
     def run_seconds(self) -> float:
@@ -355,12 +355,6 @@ class Summary:
         return self.run.clocked.get(clocked.case(function, size, data))
 
 
-def hooked_calls(rows: list[Row]) -> int:
-    """The calls of the program's functions, on each of which the counting hook ran: those of the theory, and
-    main's one, which carries the hook like every function of the program."""
-    return sum(row.total_calls for row in rows) + 1
-
-
 def summarise(run: Run, judge: bool = True) -> Summary:
     """The run's profile beside the theory. With judge, every call count that
     disagrees with the theory is a mismatch."""
@@ -396,7 +390,7 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     hooked = [entry for name, entry in flat.items() if name in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
     hook_seconds = sum(entry.self_seconds for entry in hooked)
     hook = Hook([entry.name for entry in hooked], hook_seconds, sampling.count(hook_seconds, period),
-                hooked_calls(rows), share(hook_seconds))
+                judged.hooked_calls(rows), share(hook_seconds))
     own = sum(entry.self_seconds for name, entry in flat.items() if name in names)
     others = [(name, entry.self_seconds) for name, entry in flat.items()
               if name not in names and name not in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
@@ -415,67 +409,14 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     summary.work += mispredicted_work(summary)
     if judge:
         # what the textbook's code computes wrong is a fault of the build too; what changed code does, its own
-        wrong = wrong_results(run)
+        wrong = judged.wrong_results(run)
         summary.wrong = wrong
         summary.wrong_methods = {w.method for w in run.wrong_sorts}
-        summary.mismatches = mismatches(summary, graph) + ([] if changed else wrong) + [
+        summary.mismatches = judged.mismatches(summary, graph) + ([] if changed else wrong) + [
             _("{function}: {counted} {unit} counted, the theory {expected}").format(
                 function=w.function, counted=w.counted, unit=_(w.unit), expected=w.expected) for w in summary.work
             if not w.agrees and w.function not in changed and "main" not in changed]
     return summary
-
-
-def changes(s: Summary) -> list[str]:
-    """What differs from the textbook's version of the program, a sentence a function, with this run's figures
-    beside the textbook's for the same data."""
-    found = []
-    if "main" in s.changed:
-        found.append(_("main is not the textbook's code: the calls and the data of every function may differ from "
-                       "the textbook's, and no count is held to the theory."))
-    for row in s.rows:
-        name = programs.method_name(row.name) if row.name in sortshow.METHOD_NAMES else row.name
-        if row.expected.added:
-            found.append(_("{function} is not in the textbook version: its calls and time are this run's "
-                           "alone.").format(function=name))
-        if row.name not in s.changed:
-            continue
-        differences = [_("{counted} {unit} against the textbook's {expected} ({difference})").format(
-            counted=spaced(w.counted), unit=_(w.unit), expected=spaced(w.expected),
-            difference=formats.change((w.counted - w.expected) / w.expected))
-            for w in s.work if w.function == row.name and w.expected and w.counted != w.expected]
-        text = _("{function} is not the textbook's code").format(function=name)
-        text += (": " + "; ".join(differences) + ".") if differences else "."
-        if s.uncounted.get(row.name):
-            text += " " + _("Its {counts} are no longer counted: the lines that count them changed.").format(
-                counts=", ".join(_(unit) for unit in s.uncounted[row.name]))
-        found.append(text)
-    found += [_("{function} is defined, but main never calls it: it has no calls, no time and no counts to "
-                "show.").format(function=name) for name in s.unused]
-    return found
-
-
-def verdict(summaries: list[Summary]) -> str:
-    """The verdict on changed code whose counts agreed: what was held to the theory, the textbook's code, or
-    nothing where main is not the textbook's (its calls and data may differ)."""
-    unheld = [s.program for s in summaries if "main" in s.changed]
-    if len(unheld) == len(summaries):
-        return _("No count was held to the theory: main is not the textbook's code.")
-    if unheld:
-        return _("Every count of the textbook code agrees with the theory; {programs}'s are not held to it: its "
-                 "main is not the textbook's code.").format(programs=", ".join(unheld))
-    return _("Every count of the textbook code agrees with the theory.")
-
-
-def wrong_results(run: Run) -> list[str]:
-    """What a program computed that is wrong: a sort whose result is not its input in order (where the drivers
-    first found it, results.py), each number that seqshow prints that is not F(vstup)."""
-    if run.program != "seqshow":
-        return [w.sentence() for w in results.first(run.wrong_sorts, programs.size(run.program))]
-    k = programs.size("seqshow")
-    right = theory.fibonacci(k)
-    printed = [int(line) for line in run.transcript.splitlines() if re.fullmatch(r"\s*-?\d+\s*", line)]
-    return [_("seqshow printed {printed} for F({k}), which is {right}: a wrong result").format(
-        printed=value, k=k, right=spaced(right)) for value in printed if value != right]
 
 
 def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
@@ -558,54 +499,6 @@ def heat_maps(s: Summary, lines: dict[int, linecounts.Line]) -> dict[str, list[H
                                s.run.simulated.by_line.get((name, line.number)) if s.run.simulated else None)
                       for line in body]
     return heat
-
-
-def mismatches(summary: Summary, graph: dict) -> list[str]:
-    found = []
-    expected = {row.name for row in summary.rows}
-    # main is counted where the C runtime that calls it is profiled too (a static link)
-    counted = {name for name, entry in graph.items() if entry.called} - {"main"}
-    for name in sorted(counted - expected):
-        found.append(_("{name} is call-counted in the profile, but it is no function of the program").format(
-            name=name))
-    for row in summary.rows:
-        e = row.expected
-        if row.name in summary.changed or "main" in summary.changed or e.added:  # no theory to hold them to
-            continue
-        if not row.called:
-            found.append(_("{name} has no call count in the profile").format(name=row.name))
-            continue
-        if row.called != e.called:
-            found.append(_("{name}: the profile counts {called} calls ({total} in all), the theory {expected} "
-                           "({expected_total} in all)").format(name=row.name, called=row.called,
-                                                               total=row.total_calls, expected=e.called,
-                                                               expected_total=e.total_calls))
-        if row.callers.get("main") != e.from_main:
-            found.append(_("{name}: {calls} calls from main in the profile, the theory {expected}").format(
-                name=row.name, calls=row.callers.get("main"), expected=e.from_main))
-    return found
-
-
-@dataclass
-class Change:
-    """A function whose calls an ordinary build counts otherwise than the theory."""
-    row: Row  # in the ordinary build's profile
-    what: str  # what the profile shows
-
-
-def ordinary_changes(ordinary: Summary) -> list[Change]:
-    changes = []
-    for row in ordinary.rows:
-        e = row.expected
-        if not row.called:
-            changes.append(Change(row, _("gone from the profile: no calls counted")))
-        elif row.total_calls != e.total_calls:
-            changes.append(Change(row, _("{called} calls ({total} in all) instead of {expected} ({expected_total})")
-                                  .format(called=spaced_calls(row.called),
-                                          total=spaced(row.total_calls),
-                                          expected=spaced_calls(e.called),
-                                          expected_total=spaced(e.total_calls))))
-    return changes
 
 
 # Wall time beyond CPU time is stated only beyond this: the run's own start and
