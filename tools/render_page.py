@@ -29,6 +29,7 @@ import render_growth
 import sampling
 import summary
 import theory
+import wording
 from i18n import N_, _, language
 from palette import HEAT_FILLS, HEAT_LEVELS
 from programs import seqshow, sortshow
@@ -192,7 +193,7 @@ def time_account(s: summary.Summary) -> str:
     return (table([_("function"), _("calls"), _("samples"), num(_("self time, ± 95 %")), escape(s.share_label),
                    _("own time per call")], rows, {1, 2, 4},
                   _("{program}: the time account").format(program=s.program), f"{s.program}-times", right={3})
-            + "\n" + "\n".join(f"<p>{prose(line)}</p>" for line in summary.account(s)))
+            + "\n" + "\n".join(f"<p>{prose(line)}</p>" for line in wording.account(s)))
 
 
 def ordinary_section(own: summary.Summary, ordinary: summary.Summary | None) -> str:
@@ -250,7 +251,7 @@ def ordinary_section(own: summary.Summary, ordinary: summary.Summary | None) -> 
     if alike:
         parts.append("<p>" + _("{functions}: no measurable difference between the two builds' times (within "
                                "their uncertainty).").format(functions=", ".join(alike)) + "</p>")
-    parts.append(f"<p>{' '.join(prose(line) for line in summary.account(ordinary)[1:])}</p>")
+    parts.append(f"<p>{' '.join(prose(line) for line in wording.account(ordinary)[1:])}</p>")
     return "\n".join(parts)
 
 
@@ -278,7 +279,7 @@ def control_section(s: summary.Summary) -> str:
     c = s.control
     parts = [title]
     if c is None or not c.cases:
-        parts.append(f'<p class="note">{escape(summary.finding(s)[0])}</p>')
+        parts.append(f'<p class="note">{escape(wording.finding(s)[0])}</p>')
     else:
         head, rows = render_control.table(c)
         cells = [[escape(row[0]), escape(row[1]), *(num(cell) for cell in row[2:5]),
@@ -521,7 +522,7 @@ def lesson(summaries: list[summary.Summary]) -> str:
                          + table([_("method"), _("time, clocked"), _("comparisons"), _("exchanges"),
                                   _("wrong guesses (simulated)")], rows, {1, 2, 3, 4},
                                  label=_("sortshow: each method's time and work"))
-                         + "<p>" + " ".join(prose(line) for line in summary.brief(s)) + " "
+                         + "<p>" + " ".join(prose(line) for line in wording.brief(s)) + " "
                          + _('<a href="#sortshow-control">Every method on four orders of data</a>.') + "</p></div>")
         else:
             recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")
@@ -562,7 +563,7 @@ def lesson(summaries: list[summary.Summary]) -> str:
 def takeaway(summaries: list[summary.Summary]) -> str:
     """The closing screen: the two lessons, each with its measured ratios."""
     found = {s.program: s for s in summaries}
-    lessons = summary.takeaway(found.get("sortshow"), found.get("seqshow"))
+    lessons = wording.takeaway(found.get("sortshow"), found.get("seqshow"))
     if not lessons:
         return ""
     parts = ['<section id="takeaway" aria-labelledby="takeaway-title">',
@@ -719,7 +720,7 @@ def measurement(summaries: list[summary.Summary]) -> str:
                        "charts and the call graphs show it, it stands apart, in grey or in a box of its own.")
              + "</p>"]
     for s in summaries:
-        if costs := summary.hook_costs(s):
+        if costs := wording.hook_costs(s):
             parts.append(f"<p><b>{escape(s.program)}</b>: {prose(costs)}</p>")
     parts.append("</section>")
     return "\n".join(parts)

@@ -52,6 +52,7 @@ import render_page
 import results
 import summary
 import textsize
+import wording
 from i18n import _
 from programs import sortshow
 
@@ -606,7 +607,7 @@ def lesson(summaries: list[summary.Summary], width: int | None = None) -> str:
     changed = [line for s in summaries for text in judged.changes(s) for line in sentence(f"{s.program}: {text}")]
     if changed:
         lines += ["", _("Not the textbook's code:")] + changed
-    for title, sentences in summary.takeaway(found.get("sortshow"), found.get("seqshow")):
+    for title, sentences in wording.takeaway(found.get("sortshow"), found.get("seqshow")):
         lines += ["", f"{title}:"] + [line for text in sentences for line in sentence(text)]
     return "\n".join(lines)
 
