@@ -52,6 +52,18 @@ def mismatches(summary: Summary, graph: dict) -> list[str]:
     return found
 
 
+def disagreements(summary: Summary, graph: dict, wrong: list[str]) -> list[str]:
+    """Everything of a run that disagrees with the theory: the profile's call counts (mismatches), what the code
+    computed wrong (wrong, as wrong_results says it) where all of it is the textbook's, and each counted work that
+    the theory fixes otherwise, but not a changed function's, nor any where main is changed."""
+    changed = summary.changed
+    # what the textbook's code computes wrong is a fault of the build too; what changed code does, its own
+    return mismatches(summary, graph) + ([] if changed else wrong) + [
+        _("{function}: {counted} {unit} counted, the theory {expected}").format(
+            function=w.function, counted=w.counted, unit=_(w.unit), expected=w.expected) for w in summary.work
+        if not w.agrees and w.function not in changed and "main" not in changed]
+
+
 def wrong_results(run: Run) -> list[str]:
     """What a program computed that is wrong: a sort whose result is not its input in order (where the drivers
     first found it, results.py), each number that seqshow prints that is not F(vstup)."""

@@ -371,12 +371,8 @@ def summarise(run: Run, judge: bool = True) -> Summary:
                                             run.control_counts, changed)
     summary.work += heat.mispredicted_work(summary)
     if judge:
-        # what the textbook's code computes wrong is a fault of the build too; what changed code does, its own
         wrong = judged.wrong_results(run)
         summary.wrong = wrong
         summary.wrong_methods = {w.method for w in run.wrong_sorts}
-        summary.mismatches = judged.mismatches(summary, graph) + ([] if changed else wrong) + [
-            _("{function}: {counted} {unit} counted, the theory {expected}").format(
-                function=w.function, counted=w.counted, unit=_(w.unit), expected=w.expected) for w in summary.work
-            if not w.agrees and w.function not in changed and "main" not in changed]
+        summary.mismatches = judged.disagreements(summary, graph, wrong)
     return summary
