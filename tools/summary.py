@@ -4,6 +4,7 @@ demo (markdown, chart, call graph, page) draws on a Summary."""
 
 from dataclasses import dataclass, field
 from math import sqrt
+from typing import TYPE_CHECKING
 
 import addresses
 import branches
@@ -24,6 +25,9 @@ from formats import ns, seconds
 from heat import HeatLine, Work, too_few
 from i18n import _
 from programs import sortshow
+
+if TYPE_CHECKING:
+    from growth import Growth  # growth.py reads a Summary and stands above this module: named for the type checker
 
 # Where no sample shows the counting hook, it explains the time that the
 # profile cannot see only where the counted calls, at a plausible cost each,
@@ -221,7 +225,7 @@ class Summary:
     wrong_methods: set[str] = field(default_factory=set)  # the methods whose sort is wrong (results.py)
     uncounted: dict[str, list[str]] = field(default_factory=dict)  # a changed function's counts no line gives
     unused: list[str] = field(default_factory=list)  # functions the source defines and the run never called
-    growth: list = field(default_factory=list)  # each function's growth over the sizes (growth.Growth), where run
+    growth: "list[Growth]" = field(default_factory=list)  # each function's growth over the sizes, where run
 
     @property
     def program(self) -> str:
