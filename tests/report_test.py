@@ -22,6 +22,7 @@ import clocked
 import gmonfile
 import gprofread
 import history
+import judged
 import palette
 import programs
 import render_chart
@@ -32,6 +33,7 @@ import report
 import results
 import summary
 import theory
+import wording
 from counted import SHAKER_COMPARISONS
 from counts import CALLS
 from programs import sortshow
@@ -147,7 +149,7 @@ class Judgement(unittest.TestCase):
         sort = summarise("sortshow-ordinary", judge=False)
         seq = summarise("seqshow-ordinary", judge=False)
         self.assertEqual(sort.mismatches + seq.mismatches, [])
-        changes = {c.row.name: c.what for c in summary.ordinary_changes(sort) + summary.ordinary_changes(seq)}
+        changes = {c.row.name: c.what for c in judged.ordinary_changes(sort) + judged.ordinary_changes(seq)}
         self.assertEqual(set(changes), {"quicksort", "Fibonacci_rekurzivne", "Fibonacci_iteraci"})
         self.assertIn("1 + 7 245 calls", changes["quicksort"])
         self.assertIn("1 + 15 538 219 calls", changes["Fibonacci_rekurzivne"])
@@ -177,7 +179,7 @@ class TimeAccount(unittest.TestCase):
         for name, cpu, says in self.CASES:
             with self.subTest(name=name, cpu=cpu):
                 s = summarise(name, wall=cpu, cpu=cpu)
-                text = " ".join(summary.account(s))
+                text = " ".join(wording.account(s))
                 self.assertIn(says, text)
                 self.assertIn(f"{s.samples} samples of 0.01 s, uncertain by ±{round(2 * s.samples ** 0.5)} samples "
                               "(two standard deviations, about 95 %)", text)
@@ -547,7 +549,7 @@ class Account(unittest.TestCase):
                           hook_report=(FIXTURES / f"{name}.hook.txt").read_text(), machine=machine,
                           clocked=clocked_times, layout={"bubblesort": 0.08} if unhooked else None)
         s = summary.summarise(run)
-        return summary.hook_costs(s) if hook else " ".join(summary.account(s))
+        return wording.hook_costs(s) if hook else " ".join(wording.account(s))
 
     def test_wall_time_against_cpu_time(self):
         busy = summary.Machine(2, 0.61, 0.12)
@@ -594,7 +596,7 @@ class Account(unittest.TestCase):
         symbols = addresses.next_functions((FIXTURES / "seqshow-ordinary.symbols.txt").read_text())
         self.assertEqual(symbols["frame_dummy"], "Fibonacci_rekurzivne")
         run = summary.Run("seqshow", "", 1.0, 1.0, fixture("seqshow-sibling-calls"), next_functions=symbols)
-        text = " ".join(summary.account(summary.summarise(run, judge=False)))
+        text = " ".join(wording.account(summary.summarise(run, judge=False)))
         self.assertIn("frame_dummy is code that runs once, at start or at exit; its 0.04 s are samples at the start "
                       "of Fibonacci_rekurzivne", text)
 
@@ -825,7 +827,7 @@ class WrongResult(unittest.TestCase):
             with self.subTest(printed=printed):
                 run = summary.Run("seqshow", f"{heading}\n{printed}\n{heading}\n102334155\n", 1.0, 1.0,
                                   fixture("seqshow"))
-                self.assertEqual(summary.wrong_results(run), said)
+                self.assertEqual(judged.wrong_results(run), said)
                 self.assertEqual([m for m in summary.summarise(run).mismatches if "wrong" in m], said)
                 # changed code's wrong result is its own, said beside the change and no fault of the profile
                 run.source = (ROOT / "seqshow" / "main.cpp").read_text().replace("return r + F", "return r - F")
@@ -866,7 +868,7 @@ class ChangedTakeaway(unittest.TestCase):
                           clocked=clocked_times("sortshow"),
                           counts=(FIXTURES / "sortshow.gcov.txt").read_text().replace(*descending),
                           source=(ROOT / "sortshow" / "main.cpp").read_text().replace(*descending))
-        (_title, sentences), = summary.takeaway(summary.summarise(run), None)
+        (_title, sentences), = wording.takeaway(summary.summarise(run), None)
         self.assertEqual(sentences[0], "This run's bubble sort (bubblesort) is changed from the textbook's, and its "
                                        "comparisons were not counted: the lines that count them changed. The "
                                        "textbook's makes (n − 1)² = 399 960 001 for n = 20 000.")
@@ -877,7 +879,7 @@ class ChangedTakeaway(unittest.TestCase):
         times = dict(seq.run.clocked)
         seq.run.clocked = {case: clocked.Clocked(tuple(v * 1e-9 for v in c.times)) if "rekurzivne" in case else c
                            for case, c in times.items()}  # a memo's look-ups: nanoseconds
-        said = " ".join(summary.takeaway(None, seq)[0][1])
+        said = " ".join(wording.takeaway(None, seq)[0][1])
         self.assertRegex(said, r"the recursion was [\d ]+ times as fast")
         self.assertNotIn("the iteration was", said)
 
@@ -1055,7 +1057,7 @@ class Main(unittest.TestCase):
         profile = (folder / "run" / "gmon.out").read_bytes()
         self.assertEqual(gmonfile.mend(profile), (profile, 0))  # nothing left to mend
         self.assertIn("gprof would have read 10 call counts of this profile wrong", run.note)
-        self.assertIn(run.note, summary.account(summary.summarise(run)))
+        self.assertIn(run.note, wording.account(summary.summarise(run)))
 
 
 if __name__ == "__main__":

@@ -23,6 +23,7 @@ import model
 import render_page
 import report
 import summary
+import wording
 from programs import seqshow
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -321,7 +322,7 @@ class TheClosingScreen(unittest.TestCase):
     def test_the_ratios_from_the_clocked_medians(self):
         sort, seq = clocked_run(clocked.Clocked((0.40, 0.42, 0.44)), clocked.Clocked((0.0007, 0.0006, 0.0005)),
                                 clocked.Clocked((0.80, 0.81, 0.82)), clocked.Clocked((25e-9, 27e-9, 26e-9)))
-        lessons = dict(summary.takeaway(sort, seq))
+        lessons = dict(wording.takeaway(sort, seq))
         quadratic = " ".join(lessons["Quadratic against n log n"])
         # 0.42 / 0.0006 = 700; notches 1.57 × 0.04 / √3 = 0.036258 and 1.57 × 0.0002 / √3 = 0.00018129:
         # from 0.383742 / 0.00078129 = 491 to 0.456258 / 0.00041871 = 1 090
@@ -336,7 +337,7 @@ class TheClosingScreen(unittest.TestCase):
     def test_no_time_where_nothing_was_clocked(self):
         sort, seq = clocked_run(None, None, None, None)
         sort.run.clocked, seq.run.clocked = {}, {}
-        text = " ".join(sentence for _title, sentences in summary.takeaway(sort, seq) for sentence in sentences)
+        text = " ".join(sentence for _title, sentences in wording.takeaway(sort, seq) for sentence in sentences)
         self.assertNotIn("Clocked", text)
 
 
@@ -357,7 +358,7 @@ class TheHooksCost(unittest.TestCase):
         for name in ("selectsort", "shakersort"):
             sort.run.clocked[clocked.case(name, 20000, "program")] = clocked.Clocked((0.2,))
         sort.run.cpu_seconds, sort.run.layout = 0.85, {"selectsort": 0.031, "bubblesort": -0.12}
-        text = summary.hook_costs(sort)
+        text = wording.hook_costs(sort)
         # 0.2 + 0.42 + 0.2 + 0.0006 = 0.8206: 0.85 is 3.6 % more, less than the 12 % that the placement moved
         self.assertIn("took 0.82 s of CPU time (their clocked medians added up), against 0.85 s", text)
         self.assertIn("took selectsort +3.1 %, bubblesort −12.0 % in this run", text)
@@ -365,9 +366,9 @@ class TheHooksCost(unittest.TestCase):
         self.assertNotIn("up to about 10", text)
         sort.run.layout = {}  # measured, and nothing moved measurably
         self.assertIn("a difference of +3.6 %, no measurable cost of the hook. The same code placed otherwise in "
-                      "memory moved none of these times measurably", summary.hook_costs(sort))
+                      "memory moved none of these times measurably", wording.hook_costs(sort))
         sort.run.layout = None  # not measured
-        self.assertIn("this run did not measure how far", summary.hook_costs(sort))
+        self.assertIn("this run did not measure how far", wording.hook_costs(sort))
 
 
 class ThePlacement(unittest.TestCase):

@@ -2,9 +2,11 @@
 
 import control
 import formats
+import judged
 import render_control
 import render_growth
 import summary
+import wording
 from i18n import _
 
 
@@ -48,7 +50,7 @@ def markdown(summaries: list[summary.Summary]) -> str:
         if s.others:
             lines.append(f"| {_('elsewhere')}: {', '.join(name for name, _seconds in s.others)} | "
                          f"| {formats.decimal(s.others_seconds)} | {formats.percent(s.share(s.others_seconds))} | | |")
-        lines += [""] + [" ".join(summary.account(s) + [summary.hook_costs(s)]).strip()] + [""]
+        lines += [""] + [" ".join(wording.account(s) + [wording.hook_costs(s)]).strip()] + [""]
         if s.program == "sortshow":
             lines += [f"### {_('{program}: what the time follows, a control experiment').format(program=s.program)}",
                       ""]
@@ -59,7 +61,7 @@ def markdown(summaries: list[summary.Summary]) -> str:
                 tested = control.tested(s.control)
                 if tested:
                     lines += [render_control.model_intro(tested), ""] + _table(*render_control.model_table(tested))
-            lines += [" ".join(control.findings(s.control) or summary.finding(s)), ""]
+            lines += [" ".join(control.findings(s.control) or wording.finding(s)), ""]
         if s.work:
             lines += [f"### {_('{program}: the work inside each method').format(program=s.program)}", "",
                       "| " + " | ".join([_("function"), _("work"), _("counted"), _("theory"),
@@ -77,16 +79,16 @@ def markdown(summaries: list[summary.Summary]) -> str:
             lines += _table(steps_head, [[" ".join(cell) for cell in row] for row in steps])
             lines += _table(*render_growth.counts_table(s.growth))
     found = {s.program: s for s in summaries}
-    for title, sentences in summary.takeaway(found.get("sortshow"), found.get("seqshow")):
+    for title, sentences in wording.takeaway(found.get("sortshow"), found.get("seqshow")):
         lines += [f"## {title}", "", " ".join(sentences), ""]
-    changed = [f"- {s.program}: {sentence}" for s in summaries for sentence in summary.changes(s)]
+    changed = [f"- {s.program}: {sentence}" for s in summaries for sentence in judged.changes(s)]
     if changed:
         lines += ["## " + _("Not the textbook's code:").rstrip(":"), ""] + changed + [""]
     mismatches = [f"- {s.program}: {m}" for s in summaries for m in s.mismatches]
     if mismatches:
         lines += [f"## {_('MISMATCH: the profile disagrees with the theory')}", ""] + mismatches + [""]
     elif changed:
-        lines += [summary.verdict(summaries), ""]
+        lines += [judged.verdict(summaries), ""]
     else:
         lines += [_("Every call count and every counted piece of work agrees with the theory."), ""]
     return "\n".join(lines)

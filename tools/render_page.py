@@ -17,7 +17,9 @@ import clocked
 import counts
 import formats
 import growth
+import heat
 import history
+import judged
 import palette
 import programs
 import render_control
@@ -27,6 +29,7 @@ import render_growth
 import sampling
 import summary
 import theory
+import wording
 from i18n import N_, _, language
 from palette import HEAT_FILLS, HEAT_LEVELS
 from programs import seqshow, sortshow
@@ -190,13 +193,13 @@ def time_account(s: summary.Summary) -> str:
     return (table([_("function"), _("calls"), _("samples"), num(_("self time, ± 95 %")), escape(s.share_label),
                    _("own time per call")], rows, {1, 2, 4},
                   _("{program}: the time account").format(program=s.program), f"{s.program}-times", right={3})
-            + "\n" + "\n".join(f"<p>{prose(line)}</p>" for line in summary.account(s)))
+            + "\n" + "\n".join(f"<p>{prose(line)}</p>" for line in wording.account(s)))
 
 
 def ordinary_section(own: summary.Summary, ordinary: summary.Summary | None) -> str:
     if ordinary is None:
         return f'<p class="note">{_("The ordinary build was not run.")}</p>'
-    changes = {change.row.name: change for change in summary.ordinary_changes(ordinary)}
+    changes = {change.row.name: change for change in judged.ordinary_changes(ordinary)}
     rows = []
     for row in own.rows:
         other = ordinary.row(row.name)
@@ -248,7 +251,7 @@ def ordinary_section(own: summary.Summary, ordinary: summary.Summary | None) -> 
     if alike:
         parts.append("<p>" + _("{functions}: no measurable difference between the two builds' times (within "
                                "their uncertainty).").format(functions=", ".join(alike)) + "</p>")
-    parts.append(f"<p>{' '.join(prose(line) for line in summary.account(ordinary)[1:])}</p>")
+    parts.append(f"<p>{' '.join(prose(line) for line in wording.account(ordinary)[1:])}</p>")
     return "\n".join(parts)
 
 
@@ -276,7 +279,7 @@ def control_section(s: summary.Summary) -> str:
     c = s.control
     parts = [title]
     if c is None or not c.cases:
-        parts.append(f'<p class="note">{escape(summary.finding(s)[0])}</p>')
+        parts.append(f'<p class="note">{escape(wording.finding(s)[0])}</p>')
     else:
         head, rows = render_control.table(c)
         cells = [[escape(row[0]), escape(row[1]), *(num(cell) for cell in row[2:5]),
@@ -323,7 +326,7 @@ def hottest(s: summary.Summary) -> str:
 BRIEF_SHARE = 0.05
 
 
-def line_time(line: summary.HeatLine, period: float) -> str:
+def line_time(line: heat.HeatLine, period: float) -> str:
     """What a heat map says of a line's time: stated with its uncertainty only where the samples are enough."""
     if line.never_ran:
         if line.samples:
@@ -336,7 +339,7 @@ def line_time(line: summary.HeatLine, period: float) -> str:
     if not line.samples:
         return "" if line.count is None else _("no sample")
     if line.samples < summary.MIN_LINE_SAMPLES:
-        text = summary.too_few(line.samples)
+        text = heat.too_few(line.samples)
     else:
         text = sampled(line.seconds, line.samples, period)
     if line.given_from:
@@ -344,7 +347,7 @@ def line_time(line: summary.HeatLine, period: float) -> str:
     return text
 
 
-def heat_map(name: str, lines: list[summary.HeatLine], period: float, brief: bool = False,
+def heat_map(name: str, lines: list[heat.HeatLine], period: float, brief: bool = False,
              ident: str = "") -> str:
     """A method's lines with how often each ran, its mispredicted branches where they were simulated, and its
     time, darker where more of the method's time went; brief: only the lines that ran, other than braces, with
@@ -519,7 +522,7 @@ def lesson(summaries: list[summary.Summary]) -> str:
                          + table([_("method"), _("time, clocked"), _("comparisons"), _("exchanges"),
                                   _("wrong guesses (simulated)")], rows, {1, 2, 3, 4},
                                  label=_("sortshow: each method's time and work"))
-                         + "<p>" + " ".join(prose(line) for line in summary.brief(s)) + " "
+                         + "<p>" + " ".join(prose(line) for line in wording.brief(s)) + " "
                          + _('<a href="#sortshow-control">Every method on four orders of data</a>.') + "</p></div>")
         else:
             recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")
@@ -542,14 +545,14 @@ def lesson(summaries: list[summary.Summary]) -> str:
                                                   additions=num(str(k - 1)))
                          + f" {cost}</p></div>")
     agree = not any(s.mismatches for s in summaries)
-    changed = [(s.program, sentence) for s in summaries for sentence in summary.changes(s)]
+    changed = [(s.program, sentence) for s in summaries for sentence in judged.changes(s)]
     if changed:
         parts.append('<div class="changed-code"><p>' + _("Not the textbook's code:") + "</p><ul>"
                      + "".join(f"<li><b>{escape(program)}</b>: {prose(sentence)}</li>" for program, sentence in changed)
                      + "</ul></div>")
     parts.append(f'<p class="verdict">{_("Every call count and every counted piece of work agrees with the theory.")}'
                  "</p>" if agree and not changed else
-                 f'<p class="verdict">{escape(summary.verdict(summaries))}</p>'
+                 f'<p class="verdict">{escape(judged.verdict(summaries))}</p>'
                  if agree else
                  '<p class="verdict mismatch">' + _("MISMATCH: a profile disagrees with the theory; the "
                                                     "demonstration would be lying. See below.") + "</p>")
@@ -560,7 +563,7 @@ def lesson(summaries: list[summary.Summary]) -> str:
 def takeaway(summaries: list[summary.Summary]) -> str:
     """The closing screen: the two lessons, each with its measured ratios."""
     found = {s.program: s for s in summaries}
-    lessons = summary.takeaway(found.get("sortshow"), found.get("seqshow"))
+    lessons = wording.takeaway(found.get("sortshow"), found.get("seqshow"))
     if not lessons:
         return ""
     parts = ['<section id="takeaway" aria-labelledby="takeaway-title">',
@@ -717,7 +720,7 @@ def measurement(summaries: list[summary.Summary]) -> str:
                        "charts and the call graphs show it, it stands apart, in grey or in a box of its own.")
              + "</p>"]
     for s in summaries:
-        if costs := summary.hook_costs(s):
+        if costs := wording.hook_costs(s):
             parts.append(f"<p><b>{escape(s.program)}</b>: {prose(costs)}</p>")
     parts.append("</section>")
     return "\n".join(parts)

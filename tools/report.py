@@ -23,6 +23,7 @@ the exit status 1, and the previous run's results stay as they were.
 """
 
 import argparse
+import dataclasses
 import os
 import re
 import shutil
@@ -43,6 +44,7 @@ import gprofread
 import growth
 import history
 import i18n
+import judged
 import programs
 import render_chart
 import render_graph
@@ -51,6 +53,7 @@ import render_page
 import results
 import summary
 import textsize
+import wording
 from i18n import _
 from programs import sortshow
 
@@ -375,24 +378,23 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
     sizes = [(name, size) for name in programs.NAMES for size in growth.driven(name, sources.get(name, ""))]
     runs = [run(path, out / name, args.gprof, name) for name, path in (("sortshow", args.sortshow),
                                                                        ("seqshow", args.seqshow))]
-    for r in runs:
-        r.source = sources.get(r.program, "")
-    for r, program in zip(runs, (args.sortshow, args.seqshow)):
-        r.line_table, r.next_functions = where(args.objdump, program)
+    # each run's line table and its functions' order: gathered, like all else that a run is built with, for each
+    # Run to be built whole at the end
+    tables = [where(args.objdump, program) for program in (args.sortshow, args.seqshow)]
     ordinary = {}
     if args.ordinary:
         print("\n" + _("== The same sources built the ordinary way (-O2 -pg), for comparison"), flush=True)
         for name, path in zip(programs.NAMES, args.ordinary):
             ordinary_run = run(path, out / "ordinary" / name, args.gprof, name, echo=False)
-            ordinary_run.next_functions = where(args.objdump, path)[1]
-            ordinary_run.source = sources.get(name, "")
-            ordinary[name] = summary.summarise(ordinary_run, judge=False)
+            ordinary[name] = summary.summarise(dataclasses.replace(
+                ordinary_run, next_functions=where(args.objdump, path)[1], source=sources.get(name, "")), judge=False)
     growth_profiles = {}
+    wrong_sorts: list[results.Wrong] = []  # sortshow's, as the drivers found them
     if args.growth:
         print("\n" + _("== The same functions at other sizes, for how the cost grows"), flush=True)
         grown = {(name, size): grow(args, name, size, out / "growth" / f"{name}-{size}") for name, size in sizes}
         growth_profiles = {key: report for key, (report, _wrong) in grown.items()}
-        runs[0].wrong_sorts += [w for _report, found in grown.values() for w in found]
+        wrong_sorts += [w for _report, found in grown.values() for w in found]
     growth_counted, control_counted = {}, {}
     if counter_found:
         if args.growth and args.growth_counting:
@@ -404,33 +406,30 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
     if simulated or counting:
         print("\n" + _("== Waiting for the branch simulator and the counting build"), flush=True)
     # the lane's runs last submitted first: those not yet begun run here
-    for r in reversed(runs):
-        if r.program in counting:
-            r.counts = taken(*counting[r.program])
+    counted = {r.program: taken(*counting[r.program]) for r in reversed(runs) if r.program in counting}
+    control_found = {}
     try:
         found = {data: taken(*pair) for data, pair in reversed(control_simulated.items())}
-        runs[0].control_simulated = {data: found[data] for data in sortshow.CONTROL_INPUTS if data in found}
+        control_found = {data: found[data] for data in sortshow.CONTROL_INPUTS if data in found}
     except (subprocess.CalledProcessError, subprocess.TimeoutExpired, ValueError) as failure:
         print("\n" + _("The branch simulator failed ({failure}): the control experiment has no mispredicted "
                        "branches").format(failure=failure), file=sys.stderr)
-    for r in runs:
-        r.growth = {size: (report, growth_counted.get((name, size), ""))
-                    for (name, size), report in growth_profiles.items() if name == r.program}
     if args.counting and not counter_found:
         print("\n" + _("The work inside the methods needs the line counts' reader: {install}").format(
             install=f"sudo apt-get install {args.line_counter_package}"), file=sys.stderr)
+    simulation = None
     if simulated:
         try:
-            runs[0].simulated = simulated.result()
+            simulation = simulated.result()
         except (subprocess.CalledProcessError, subprocess.TimeoutExpired, ValueError) as failure:
             print("\n" + _("The branch simulator failed ({failure}): the page has no mispredicted branches").format(
                 failure=failure), file=sys.stderr)
     else:
         print("\n" + _("The mispredicted branches need valgrind's branch simulator: {install}").format(
             install=f"sudo apt-get install {args.valgrind_package}"), file=sys.stderr)
-    if counters:
-        runs[0].counter_mispredicted, runs[0].counters_tried = counters.result(), True
-    runs[0].control_counts = control_counted
+    counter_mispredicted, counters_tried = (counters.result(), True) if counters else (None, False)
+    clocked_times: dict[str, dict[str, clocked.Clocked]] = {}
+    layouts: dict[str, dict[str, float] | None] = {}
     if args.timed:
         print("\n" + _("== The programs' functions clocked without the profiler, at every size and on the control "
                        "experiment's data"), flush=True)
@@ -440,12 +439,21 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
         drivers = [(args.timed, list(dict.fromkeys(cases)))] + [(driver, growth.layout_cases())
                                                                 for driver in args.timed_placed or ()]
         (times, *placed), wrong = clock(drivers, out / "timed")
-        runs[0].wrong_sorts += [w for w in wrong if w not in runs[0].wrong_sorts]
+        wrong_sorts += [w for w in wrong if w not in wrong_sorts]
         for r in runs:
             functions = set(programs.methods(r.program))
-            r.clocked = {case: value for case, value in times.items() if case.split(":")[0] in functions}
-            r.layout = layout(times, placed, functions)
-    return runs, ordinary
+            clocked_times[r.program] = {case: value for case, value in times.items()
+                                        if case.split(":")[0] in functions}
+            layouts[r.program] = layout(times, placed, functions)
+    # sortshow's alone: the branch simulator's counts and the processor's, the control experiment's, the checked sorts
+    sorting = dict(simulated=simulation, counter_mispredicted=counter_mispredicted, counters_tried=counters_tried,
+                   control_simulated=control_found, control_counts=control_counted, wrong_sorts=wrong_sorts)
+    return [dataclasses.replace(
+        r, source=sources.get(r.program, ""), line_table=table, next_functions=following,
+        counts=counted.get(r.program, ""), clocked=clocked_times.get(r.program, {}), layout=layouts.get(r.program),
+        growth={size: (report, growth_counted.get((name, size), ""))
+                for (name, size), report in growth_profiles.items() if name == r.program},
+        **(sorting if r.program == "sortshow" else {})) for r, (table, following) in zip(runs, tables)], ordinary
 
 
 def taken(future, call: tuple):
@@ -543,11 +551,7 @@ def main(argv=None):
         return 1
     for name, s in ordinary.items():
         (out / f"{name}-ordinary.gprof.txt").write_text(s.run.report)
-    summaries = [summary.summarise(r) for r in runs]
-    for s in summaries:
-        if s.run.growth:
-            s.growth = growth.growths(s, s.run.growth)
-            s.mismatches += growth.mismatches(s.growth)
+    summaries = [with_growth(summary.summarise(r)) for r in runs]
     for s in summaries:
         (out / f"{s.program}.gprof.txt").write_text(s.run.report)
         (out / f"{s.program}.hook.txt").write_text(s.run.hook_report)
@@ -583,6 +587,15 @@ def main(argv=None):
     return 1 if any(s.mismatches or s.wrong for s in summaries) else 0
 
 
+def with_growth(s: summary.Summary) -> summary.Summary:
+    """A run's summary with its functions' growth over the driver's sizes, and the growth's mismatches after its
+    own, built anew where the driver ran; else the summary as it was."""
+    if not s.run.growth:
+        return s
+    found = growth.growths(s, s.run.growth)
+    return dataclasses.replace(s, growth=found, mismatches=s.mismatches + growth.mismatches(found))
+
+
 # The terminal's width for the lessons, at most: where the terminal is narrower, its own.
 COLUMNS = 100
 
@@ -602,10 +615,10 @@ def lesson(summaries: list[summary.Summary], width: int | None = None) -> str:
     wrong = [line for s in summaries for text in s.wrong for line in sentence(f"{s.program}: {text}")]
     if wrong:
         lines += ["", _("Wrong results:")] + wrong
-    changed = [line for s in summaries for text in summary.changes(s) for line in sentence(f"{s.program}: {text}")]
+    changed = [line for s in summaries for text in judged.changes(s) for line in sentence(f"{s.program}: {text}")]
     if changed:
         lines += ["", _("Not the textbook's code:")] + changed
-    for title, sentences in summary.takeaway(found.get("sortshow"), found.get("seqshow")):
+    for title, sentences in wording.takeaway(found.get("sortshow"), found.get("seqshow")):
         lines += ["", f"{title}:"] + [line for text in sentences for line in sentence(text)]
     return "\n".join(lines)
 
