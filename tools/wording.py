@@ -69,7 +69,7 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
               "{bubble} and quicksort {quick}: bubble sort was {times} as fast ({range}).")),
             ("bubble", "bubblesort"), ("quick", "quicksort"))
         lessons.append((_("Quadratic against n log n"), text))
-    if seq and seq.row("Fibonacci_rekurzivne"):
+    if seq and seq.row(seqshow.RECURSION):
         k = programs.size("seqshow")
         calls, previous = theory.recursion(k)[counts.CALLS], theory.recursion(k - 1)[counts.CALLS]
         if seqshow.RECURSION in seq.changed:  # the run's own count, not the textbook's
@@ -84,13 +84,13 @@ def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[
                 before=k - 1)
         text = [first,
                 _("The iteration makes {additions} additions in one call.").format(
-                    additions=theory.seqshow_work(k)["Fibonacci_iteraci"][counts.ADDITIONS])]
+                    additions=theory.seqshow_work(k)[seqshow.ITERATION][counts.ADDITIONS])]
         text += clocked_against(seq, (
             _("Clocked without the profiler (medians of repeated runs), the recursion took {recursion} and the "
               "iteration {iteration}: the iteration was {times} as fast ({range})."),
             _("Clocked without the profiler (medians of repeated runs), the recursion took {recursion} and the "
               "iteration {iteration}: the recursion was {times} as fast ({range}).")),
-            ("recursion", "Fibonacci_rekurzivne"), ("iteration", "Fibonacci_iteraci"))
+            ("recursion", seqshow.RECURSION), ("iteration", seqshow.ITERATION))
         lessons.append((_("Exponential against linear"), text))
     return lessons
 
