@@ -11,6 +11,8 @@ to it. Last, for print only, the answers to the class's questions."""
 
 import re
 from html import escape
+from pathlib import Path
+from string import Template
 
 import control
 import clocked
@@ -31,79 +33,10 @@ from i18n import N_, _, language
 from palette import HEAT_FILLS, HEAT_LEVELS
 from programs import seqshow, sortshow
 
-# The page's colours in a light scheme and a dark one; the rules, the code's backing and the quiet lines are the
-# pictures' own.
-CSS = """
-:root { color-scheme: light dark; --ink: #111; --paper: #fff; --muted: #333; --rule: """ + palette.BAR + """;
-        --code: """ + palette.CODE + """; --line: """ + palette.LINE + """; --bad: #b00020; }
-@media (prefers-color-scheme: dark) {
-  :root { --ink: #eee; --paper: #141414; --muted: #d0d0d0; --rule: #8ab4f8; --code: #262626; --line: #8c8c8c;
-          --bad: #ff8a80; }
-  a { color: #8ab4f8; }
-}
-body { font-family: "DejaVu Sans", Arial, Helvetica, sans-serif; font-size: 20px; line-height: 1.45;
-       color: var(--ink); background: var(--paper); margin: 0 auto; max-width: 1220px; padding: 8px 24px; }
-h1 { font-size: 32px; margin: 4px 0; }
-h2 { font-size: 28px; border-bottom: 3px solid var(--rule); margin: 36px 0 8px; }
-h3 { font-size: 24px; margin: 24px 0 8px; }
-p { margin: 8px 0; }
-pre, code { font-family: "DejaVu Sans Mono", monospace; font-size: 20px; }
-pre { background: var(--code); padding: 8px 14px; margin: 8px 0; overflow-x: auto; }
-table { border-collapse: collapse; margin: 8px 0; font-size: 20px; }
-th, td { border: 1px solid var(--line); padding: 3px 10px; text-align: left; vertical-align: top; }
-td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
-th.r, td.r { text-align: right; }
-.num, code { white-space: nowrap; }
-table.heat td { border: none; padding: 0 6px; line-height: 1.2; }
-table.heat code { white-space: pre-wrap; }
-.scroll { overflow-x: auto; }
-figure { margin: 8px 0; }
-figcaption { color: var(--muted); }
-.key { margin: 4px 0; }
-.key .level { white-space: nowrap; margin-right: 14px; }
-.key .swatch { display: inline-block; width: 28px; height: 20px; margin-right: 6px; vertical-align: -3px;
-               border: 1.5px solid #333; border-radius: 4px; forced-color-adjust: none; }
-.key .swatch.dashed { border-style: dashed; }
-.screen h3 { margin-top: 16px; }
-#reference > .divider { border-top: 6px double var(--rule); margin-top: 56px; padding-top: 8px; font-weight: bold; }
-#answers { display: none; }
-.unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); white-space: nowrap; }
-.verdict { font-weight: bold; padding: 6px 12px; border: 3px solid var(--rule); display: inline-block; margin: 4px 0; }
-.mismatch { border-color: var(--bad); color: var(--bad); }
-.changed { font-weight: bold; }
-.note { color: var(--muted); }
-header nav a { margin-right: 16px; white-space: nowrap; }
-#lesson { display: flex; flex-wrap: wrap; gap: 0 40px; }
-#lesson h2 { flex-basis: 100%; margin-top: 8px; }
-#lesson > div { flex: 1 1 420px; }
-#lesson table { margin: 0; }
-#lesson p { margin: 4px 0; }
-/* a narrow window, or a wide one zoomed: the text reflows, a wide table or picture scrolls in its own box */
-@media (max-width: 700px) {
-  body { padding: 4px 10px; }
-  #lesson > div { min-width: 0; }
-  p code, li code { white-space: normal; overflow-wrap: anywhere; }
-}
-@media print {
-  body { font-size: 11pt; max-width: none; padding: 0; }
-  table { font-size: 11pt; }
-  pre, code { font-size: 10pt; }
-  pre, table.heat code { white-space: pre-wrap; overflow-wrap: anywhere; }
-  th, td { padding: 2px 6px; }
-  .scroll { overflow: visible; }
-  svg { max-width: 100%; height: auto; }
-  h2, h3, p:has(+ .scroll) { break-after: avoid; }
-  table, figure, pre { break-inside: avoid; }
-  details > pre:first-of-type { break-inside: auto; }
-  details > summary { break-after: avoid; }
-  details::details-content { content-visibility: visible; display: contents; }
-  details > summary { list-style: none; font-weight: bold; }
-  details[data-printed]::details-content { display: none; }
-  #answers { display: block; break-before: page; }
-  #reference > .divider { break-before: page; margin-top: 0; }
-  * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
-}
-"""
+# The page's style, in page.css: its colours in a light scheme and a dark one; the rules, the code's backing and
+# the quiet lines are the pictures' own, put in for its ${BAR}, ${CODE} and ${LINE}.
+CSS = "\n" + Template((Path(__file__).parent / "page.css").read_text(encoding="utf-8")).substitute(
+    BAR=palette.BAR, CODE=palette.CODE, LINE=palette.LINE)
 
 
 def num(text: str) -> str:
