@@ -1,13 +1,15 @@
 """The page a teacher projects: one self-contained HTML file (inline SVG and
-CSS, no script, nothing fetched). It opens with the lecture, at most eight
-screens: what the demonstration found, in figures; each program's result and
-the lines of its hottest method, a screen each; how the cost grows; what to take
-away; the class's turn. The reference follows, the evidence for the lecture's
-sentences: before and after, the call graphs, the growth step by step, what
-measuring costs and, once for each program, the details: what it printed, the
-time account, the work table, the control experiment, every method line by
-line, what an ordinary build would show, and gprof's own report with a guide
-to it. Last, for print only, the answers to the class's questions."""
+CSS, no script, nothing fetched). page() writes, in this order, a heading with
+the sections' links, then the lecture, at most eight screens: what the
+demonstration found, in figures; the words that the screens use and how the
+figures were made; each program's result and the lines of its hottest method,
+a screen each; how the cost grows; what to take away; the class's turn. The
+reference follows, the evidence for the lecture's sentences: before and after,
+the call graphs, the growth step by step, what measuring costs and, once for
+each program, the details: what sortshow sorts, what the program printed, the
+time account, the work table, the control experiment, every method line by line,
+what an ordinary build would show, and gprof's own report with a guide to it.
+Last, for print only, the answers to the class's questions."""
 
 import re
 from html import escape
@@ -70,10 +72,6 @@ def scroll(content: str, label: str) -> str:
     return f'<div class="scroll" tabindex="0" role="region" aria-label="{escape(label)}">{content}</div>'
 
 
-def seconds(row: summary.Row, period: float) -> str:
-    return num(formats.seconds(row.self_seconds)) if row.samples else whole(escape(summary.no_sample(period)))
-
-
 def table(head: list[str], rows: list[list[str]], numeric: set[int] = frozenset(), label: str = "",
           ident: str = "", right: set[int] = frozenset()) -> str:
     """A table; where label is given, in a region that scrolls sideways if the column is too narrow. The
@@ -96,30 +94,33 @@ def calls(called: str) -> str:
     return num(formats.spaced_calls(called)) if called else _("no calls counted")
 
 
-def sampled(seconds: float, samples: int, period: float, unseen: str = "") -> str:
-    """A sampled time with its uncertainty as one figure (0.47 s ± 0.14), or why there is none."""
+def sampled_time(time: float, samples: int, period: float, unseen: str = "", uncertainty: bool = True) -> str:
+    """A sampled time as one figure, with its uncertainty (0.47 s ± 0.14) or alone (0.47 s), or why there is
+    none."""
     if not samples:
         return whole(escape(unseen or summary.no_sample(period)))
+    if not uncertainty:
+        return num(formats.seconds(time))
     return num(_("{seconds} ± {uncertainty}").format(
-        seconds=formats.seconds(seconds), uncertainty=formats.decimal(sampling.uncertainty(seconds, samples))))
+        seconds=formats.seconds(time), uncertainty=formats.decimal(sampling.uncertainty(time, samples))))
 
 
 def time_account(s: summary.Summary) -> str:
     rows = []
     for row in s.rows:
         rows.append([escape(row.name), calls(row.called), str(row.samples),
-                     sampled(row.self_seconds, row.samples, s.sample_period), formats.percent(row.share),
+                     sampled_time(row.self_seconds, row.samples, s.sample_period), formats.percent(row.share),
                      prose(row.own_per_call)])
     hook = s.hook
     rows.append([_("{hook}, run on each of the {calls} counted calls").format(
                      hook=escape(hook.label), calls=num(formats.spaced(hook.calls))), "",
-                 str(hook.samples), sampled(hook.seconds, hook.samples, s.sample_period, s.hook_unseen),
+                 str(hook.samples), sampled_time(hook.seconds, hook.samples, s.sample_period, s.hook_unseen),
                  "" if s.hook_unseen else formats.percent(hook.share), prose(hook.charged)])
     if s.others:
         others = sampling.count(s.others_seconds, s.sample_period)
-        rows.append([f"{_('elsewhere')}: {escape(', '.join(name for name, _seconds in s.others))}", "", str(others),
-                     sampled(s.others_seconds, others, s.sample_period), formats.percent(s.share(s.others_seconds)),
-                     ""])
+        rows.append([f"{_('elsewhere')}: {escape(', '.join(name for name, _time in s.others))}", "", str(others),
+                     sampled_time(s.others_seconds, others, s.sample_period),
+                     formats.percent(s.share(s.others_seconds)), ""])
     return (table([_("function"), _("calls"), _("samples"), num(_("self time, ± 95 %")), escape(s.share_label),
                    _("own time per call")], rows, {1, 2, 4},
                   _("{program}: the time account").format(program=s.program), f"{s.program}-times", right={3})
@@ -139,8 +140,9 @@ def ordinary_section(own: summary.Summary, ordinary: summary.Summary | None) -> 
             counted=calls(row.called), expected=calls(row.expected.called))
         rows.append([escape(row.name), ours,
                      f'<span class="changed">{cell}</span>' if row.name in changes else cell,
-                     seconds(row, own.sample_period),
-                     _("no function of its own") if gone else seconds(other, ordinary.sample_period)])
+                     sampled_time(row.self_seconds, row.samples, own.sample_period, uncertainty=False),
+                     _("no function of its own") if gone
+                     else sampled_time(other.self_seconds, other.samples, ordinary.sample_period, uncertainty=False)])
     intro = "<p>" + _("The same sources built the way gprof tutorials build them, <code>-O2 -pg</code> and nothing "
                       "else, linked as usual (dynamically), run and read the same way. Counts in <b>bold</b> differ "
                       "from the theory: the optimiser changed them, not the algorithm. That is the lesson, not a "
@@ -271,7 +273,7 @@ def line_time(line: summary.HeatLine, period: float) -> str:
     if line.samples < summary.MIN_LINE_SAMPLES:
         text = summary.too_few(line.samples)
     else:
-        text = sampled(line.seconds, line.samples, period)
+        text = sampled_time(line.seconds, line.samples, period)
     if line.given_from:
         text += " " + _("(+ line {lines})").format(lines=", ".join(map(str, line.given_from)))
     return text
@@ -517,9 +519,9 @@ def exercises(summaries: list[summary.Summary]) -> list[tuple[str, str]]:
         asked.append((_("How many comparisons will bubble sort make for {n} numbers?").format(n=formats.spaced(n)),
                       _("(n − 1)² = {textbook}: n − 1 passes, each of n − 1 comparisons of neighbours.").format(
                           textbook=formats.spaced(textbook)) + " " + this_run(sort, "bubblesort", counted)))
-        timed = [name for name in programs.methods("sortshow") if sort.clocked(name)]
-        if timed:
-            slowest = max(timed, key=lambda name: sort.clocked(name).seconds)
+        clocked_methods = [name for name in programs.methods("sortshow") if sort.clocked(name)]
+        if clocked_methods:
+            slowest = max(clocked_methods, key=lambda name: sort.clocked(name).seconds)
             guesses, comparisons = sort.mispredicted(slowest), sort.comparisons(slowest)
             reason = (_("it made {comparisons} comparisons, and valgrind's model of a branch predictor guessed "
                         "wrong {guesses} times which way one would go; the control experiment shows what of that "
