@@ -158,7 +158,7 @@ def ordinary_section(own: summary.Summary, ordinary: summary.Summary | None) -> 
         parts.append("</ul>")
     else:
         parts.append(f"<p>{_('Here the ordinary build counted every call as the theory says.')}</p>")
-    recursion, other = own.row("Fibonacci_rekurzivne"), ordinary.row("Fibonacci_rekurzivne")
+    recursion, other = own.row(seqshow.RECURSION), ordinary.row(seqshow.RECURSION)
     if recursion and other and other.called and other.total_calls < recursion.total_calls:
         parts.append("<p>" + _("Its recursion's own time differs from this build's ({other} against {own}): it "
                                "makes {calls} real calls instead of {all_calls}, the rest is a loop inside them, so "
@@ -204,7 +204,7 @@ def work_table(s: summary.Summary) -> str:
 def control_section(s: summary.Summary) -> str:
     """The control experiment: every method on four orders of data, its counts, the simulator's wrong guesses and
     its clocked times; what it shows; the models fitted on some of its cases and judged on the others."""
-    if s.program != "sortshow":
+    if not programs.controlled(s.program):
         return ""
     title = (f'<h3 id="{s.program}-control">'
              f'{_("{program}: what the time follows, a control experiment").format(program=s.program)}</h3>')
@@ -367,22 +367,9 @@ def recursive_calls(s: summary.Summary, name: str) -> dict[str, str]:
 def guide(s: summary.Summary, first: summary.Summary) -> str:
     """How to read gprof's report of this program; what a sample is, said under the first program's (first), and
     under another's only where its period differs."""
-    if s.program == "sortshow":
-        recursion = _("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
-                      "it shows {outside} for <code>quicksort</code>. The call graph shows all of them as "
-                      "<code>{called}</code>: {outside} call from <code>main</code> and {own} that quicksort made of "
-                      "itself, one for each part of the array it split off.").format(**recursive_calls(s, "quicksort"))
-        caller = _("A line above a function in the call graph names a caller and how many of the calls came from "
-                   "it: <code>{count}/{count} main</code> above <code>generujpole</code> says that all {count} of its "
-                   "calls came from <code>main</code>.").format(count=len(programs.methods("sortshow")))
-    else:
-        recursion = _("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
-                      "it shows {outside} for <code>Fibonacci_rekurzivne</code>. The call graph shows all of them as "
-                      "<code>{called}</code>: {outside} call from <code>main</code> and {own} that the recursion "
-                      "made of itself.").format(**recursive_calls(s, seqshow.RECURSION))
-        caller = _("A line above a function in the call graph names a caller and how many of the calls came from "
-                   "it: <code>1/1 main</code> above <code>Fibonacci_iteraci</code> says that its one call came from "
-                   "<code>main</code>.")
+    module = programs.PROGRAMS[s.program]
+    recursion = _(module.RECURSION_GUIDE).format(**recursive_calls(s, module.RECURSIVE))
+    caller = _(module.CALLER_GUIDE).format(count=len(programs.methods(s.program)))
     main = _("<code>main</code> itself is called once, by the C runtime (<code>__libc_start_call_main</code>), "
              "which this build links into the profiled program.")
     period = s.sample_period
@@ -416,13 +403,66 @@ def clocked_cell(c: clocked.Clocked | None) -> str:
     return num(formats.duration_range(c.seconds, c.low, c.high))
 
 
-def fillings() -> str:
-    """What sortshow's methods sort, stated truly."""
+def fillings(program: str) -> str:
+    """What a program's methods sort, stated truly (its module's DATA, with the generator's figures), or nothing
+    where it has no such sentence."""
+    data = getattr(programs.PROGRAMS[program], "DATA", "")
+    if not data:
+        return ""
     counts = theory.filling_inversions()
-    return _("{size} numbers from one generator, values 0 to {highest} (<code>rand() / 1000</code>), many "
-             "repeated; a fresh filling for each method, with {inversions} pairs out of order.").format(
-        size=num(formats.spaced(programs.size("sortshow"))), highest=theory.HIGHEST,
-        inversions=", ".join(num(formats.spaced(c)) for c in counts))
+    return _(data).format(size=num(formats.spaced(programs.size(program))), highest=theory.HIGHEST,
+                          inversions=", ".join(num(formats.spaced(c)) for c in counts))
+
+
+def sortshow_found(s: summary.Summary) -> str:
+    """sortshow on the first screen: each method's clocked time and counted work, and what they show."""
+    counted = {(w.function, w.unit): w.counted for w in s.work}
+    rows = []
+    for name in programs.methods(s.program):
+        comparisons = s.comparisons(name)
+        exchanges = counted.get((name, counts.EXCHANGES))
+        guesses = s.mispredicted(name)
+        mark = (f' <span class="changed wrong">{_("wrong result")}</span>' if name in s.wrong_methods else
+                f' <span class="changed">{_("changed")}</span>' if name in s.changed else "")
+        rows.append([f'<a href="#sortshow-{name}">{name}</a>{mark}', clocked_cell(s.clocked(name)),
+                     "" if comparisons is None else formats.spaced(comparisons),
+                     "" if exchanges is None else formats.spaced(exchanges),
+                     "" if guesses is None else formats.spaced(guesses)])
+    return ("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each "
+                           "method:").format(size=num(formats.spaced(programs.size(s.program))))
+            + "</p>"
+            + table([_("method"), _("time, clocked"), _("comparisons"), _("exchanges"),
+                     _("wrong guesses (simulated)")], rows, {1, 2, 3, 4},
+                    label=_("sortshow: each method's time and work"))
+            + "<p>" + " ".join(prose(line) for line in summary.brief(s)) + " "
+            + _('<a href="#sortshow-control">Every method on four orders of data</a>.') + "</p></div>")
+
+
+def seqshow_found(s: summary.Summary) -> str:
+    """seqshow on the first screen: the number computed, both ways' calls, and what counting them cost."""
+    recursion, iteration = s.row(seqshow.RECURSION), s.row(seqshow.ITERATION)
+    marginal = s.marginal
+    if marginal and marginal.measurable:
+        cost = (_("Counting the calls takes most of the run: without the counting hook the same functions "
+                  "take {without} clocked, not the profiled run's {with_hook}.")
+                if marginal.seconds > marginal.with_hook / 2 else
+                _("Without the counting hook the same functions take {without} clocked, not the profiled "
+                  "run's {with_hook}.")).format(
+            without=num(formats.seconds(marginal.without)), with_hook=num(formats.seconds(marginal.with_hook)))
+    else:
+        cost = _("This profiled run took {run} of CPU time.").format(run=num(formats.duration(s.run_seconds)))
+    k = programs.size(s.program)
+    return ("<div><p>" + _("<b>seqshow</b>: F({k}) = {value}, twice.").format(
+                k=k, value=num(formats.spaced(theory.fibonacci(k)))) + " "
+            + _("By recursion: <b>{calls} calls</b>. By iteration: <b>{one} call</b>, {additions} "
+                "additions.").format(calls=num(formats.spaced(recursion.total_calls)),
+                                     one=num(formats.spaced(iteration.total_calls)),
+                                     additions=num(str(k - 1)))
+            + f" {cost}</p></div>")
+
+
+# What the first screen shows of each program, by its name.
+FOUND = {"sortshow": sortshow_found, "seqshow": seqshow_found}
 
 
 def lesson(summaries: list[summary.Summary]) -> str:
@@ -434,48 +474,7 @@ def lesson(summaries: list[summary.Summary]) -> str:
         said = _("Wrong results: the figures below are those of code that computes wrong.")
         items = "\n".join(f"<li><b>{escape(program)}</b>: {prose(sentence)}</li>" for program, sentence in wrong)
         parts.append(f'<div class="verdict mismatch wrong-result"><p>{said}</p>\n<ul>\n{items}\n</ul></div>')
-    for s in summaries:
-        if s.program == "sortshow":
-            counted = {(w.function, w.unit): w.counted for w in s.work}
-            rows = []
-            for name in programs.methods("sortshow"):
-                comparisons = s.comparisons(name)
-                exchanges = counted.get((name, counts.EXCHANGES))
-                guesses = s.mispredicted(name)
-                mark = (f' <span class="changed wrong">{_("wrong result")}</span>' if name in s.wrong_methods else
-                        f' <span class="changed">{_("changed")}</span>' if name in s.changed else "")
-                rows.append([f'<a href="#sortshow-{name}">{name}</a>{mark}', clocked_cell(s.clocked(name)),
-                             "" if comparisons is None else formats.spaced(comparisons),
-                             "" if exchanges is None else formats.spaced(exchanges),
-                             "" if guesses is None else formats.spaced(guesses)])
-            parts.append("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each "
-                                        "method:").format(size=num(formats.spaced(programs.size(s.program))))
-                         + "</p>"
-                         + table([_("method"), _("time, clocked"), _("comparisons"), _("exchanges"),
-                                  _("wrong guesses (simulated)")], rows, {1, 2, 3, 4},
-                                 label=_("sortshow: each method's time and work"))
-                         + "<p>" + " ".join(prose(line) for line in summary.brief(s)) + " "
-                         + _('<a href="#sortshow-control">Every method on four orders of data</a>.') + "</p></div>")
-        else:
-            recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")
-            marginal = s.marginal
-            if marginal and marginal.measurable:
-                cost = (_("Counting the calls takes most of the run: without the counting hook the same functions "
-                          "take {without} clocked, not the profiled run's {with_hook}.")
-                        if marginal.seconds > marginal.with_hook / 2 else
-                        _("Without the counting hook the same functions take {without} clocked, not the profiled "
-                          "run's {with_hook}.")).format(
-                    without=num(formats.seconds(marginal.without)), with_hook=num(formats.seconds(marginal.with_hook)))
-            else:
-                cost = _("This profiled run took {run} of CPU time.").format(run=num(formats.duration(s.run_seconds)))
-            k = programs.size(s.program)
-            parts.append("<div><p>" + _("<b>seqshow</b>: F({k}) = {value}, twice.").format(
-                             k=k, value=num(formats.spaced(theory.fibonacci(k)))) + " "
-                         + _("By recursion: <b>{calls} calls</b>. By iteration: <b>{one} call</b>, {additions} "
-                             "additions.").format(calls=num(formats.spaced(recursion.total_calls)),
-                                                  one=num(formats.spaced(iteration.total_calls)),
-                                                  additions=num(str(k - 1)))
-                         + f" {cost}</p></div>")
+    parts += [FOUND[s.program](s) for s in summaries]
     agree = not any(s.mismatches for s in summaries)
     changed = [(s.program, sentence) for s in summaries for sentence in summary.changes(s)]
     if changed:
@@ -506,50 +505,64 @@ def takeaway(summaries: list[summary.Summary]) -> str:
     return "\n".join(parts)
 
 
+def sortshow_questions(sort: summary.Summary) -> list[tuple[str, str]]:
+    """sortshow's questions: bubble sort's comparisons, the slowest method and why, bubble sort at twice n."""
+    if not sort.row("bubblesort"):
+        return []
+    asked = []
+    n, work = programs.size(sort.program), theory.sortshow_work()
+    textbook = work["bubblesort"][counts.COMPARISONS]
+    counted = sort.comparisons("bubblesort")
+    asked.append((_("How many comparisons will bubble sort make for {n} numbers?").format(n=formats.spaced(n)),
+                  _("(n − 1)² = {textbook}: n − 1 passes, each of n − 1 comparisons of neighbours.").format(
+                      textbook=formats.spaced(textbook)) + " " + this_run(sort, "bubblesort", counted)))
+    clocked_methods = [name for name in programs.methods(sort.program) if sort.clocked(name)]
+    if clocked_methods:
+        slowest = max(clocked_methods, key=lambda name: sort.clocked(name).seconds)
+        guesses, comparisons = sort.mispredicted(slowest), sort.comparisons(slowest)
+        reason = (_("it made {comparisons} comparisons, and valgrind's model of a branch predictor guessed "
+                    "wrong {guesses} times which way one would go; the control experiment shows what of that "
+                    "costs time on this processor").format(comparisons=formats.spaced(comparisons),
+                                                           guesses=formats.spaced(guesses))
+                  if guesses is not None and comparisons is not None else
+                  _("it made the most work of the methods clocked"))
+        asked.append((_("Which sorting method will take longest, and why?"),
+                      _("{method}, {seconds} clocked: {reason}.").format(
+                          method=programs.method_name(slowest), seconds=formats.duration(
+                              sort.clocked(slowest).seconds), reason=reason)))
+    twice = theory.comparisons("bubblesort", 2 * n)
+    asked.append((_("What happens to bubble sort's time when n doubles?"),
+                  _("Its comparisons grow as (n − 1)²: {comparisons} for {n} numbers, {twice} for {doubled}, "
+                    "{ratio} times as many. Here {n} numbers took {seconds} (clocked): double n in main and run "
+                    "the demo again to see what the time does.").format(
+                      comparisons=formats.spaced(textbook), n=formats.spaced(n), twice=formats.spaced(twice),
+                      doubled=formats.spaced(2 * n), ratio=formats.decimal(twice / textbook),
+                      seconds=formats.duration(sort.clocked("bubblesort").seconds)
+                      if sort.clocked("bubblesort") else _("no time: not clocked"))))
+    return asked
+
+
+def seqshow_questions(seq: summary.Summary) -> list[tuple[str, str]]:
+    """seqshow's question: how many calls the recursion makes."""
+    if not seq.row(seqshow.RECURSION):
+        return []
+    k = programs.size(seq.program)
+    calls = theory.recursion(k)[counts.CALLS]
+    return [(_("How many calls will the recursion make for F({k})?").format(k=k),
+             _("2·F({next}) − 1 = {calls}: each call for n > 1 makes two more, so the calls grow like the "
+               "Fibonacci numbers themselves.").format(next=k + 1, calls=formats.spaced(calls)) + " "
+             + this_run(seq, seqshow.RECURSION, seq.row(seqshow.RECURSION).total_calls))]
+
+
+# The class's questions on each program, by its name, asked in this order.
+QUESTIONS = {"sortshow": sortshow_questions, "seqshow": seqshow_questions}
+
+
 def exercises(summaries: list[summary.Summary]) -> list[tuple[str, str]]:
     """Questions that ask the class to predict before it looks, each with its answer and the reason, from this
     run's figures and the theory."""
     found = {s.program: s for s in summaries}
-    sort, seq = found.get("sortshow"), found.get("seqshow")
-    asked = []
-    if sort and sort.row("bubblesort"):
-        n, work = programs.size("sortshow"), theory.sortshow_work()
-        textbook = work["bubblesort"][counts.COMPARISONS]
-        counted = sort.comparisons("bubblesort")
-        asked.append((_("How many comparisons will bubble sort make for {n} numbers?").format(n=formats.spaced(n)),
-                      _("(n − 1)² = {textbook}: n − 1 passes, each of n − 1 comparisons of neighbours.").format(
-                          textbook=formats.spaced(textbook)) + " " + this_run(sort, "bubblesort", counted)))
-        clocked_methods = [name for name in programs.methods("sortshow") if sort.clocked(name)]
-        if clocked_methods:
-            slowest = max(clocked_methods, key=lambda name: sort.clocked(name).seconds)
-            guesses, comparisons = sort.mispredicted(slowest), sort.comparisons(slowest)
-            reason = (_("it made {comparisons} comparisons, and valgrind's model of a branch predictor guessed "
-                        "wrong {guesses} times which way one would go; the control experiment shows what of that "
-                        "costs time on this processor").format(comparisons=formats.spaced(comparisons),
-                                                               guesses=formats.spaced(guesses))
-                      if guesses is not None and comparisons is not None else
-                      _("it made the most work of the methods clocked"))
-            asked.append((_("Which sorting method will take longest, and why?"),
-                          _("{method}, {seconds} clocked: {reason}.").format(
-                              method=programs.method_name(slowest), seconds=formats.duration(
-                                  sort.clocked(slowest).seconds), reason=reason)))
-        twice = theory.comparisons("bubblesort", 2 * n)
-        asked.append((_("What happens to bubble sort's time when n doubles?"),
-                      _("Its comparisons grow as (n − 1)²: {comparisons} for {n} numbers, {twice} for {doubled}, "
-                        "{ratio} times as many. Here {n} numbers took {seconds} (clocked): double n in main and run "
-                        "the demo again to see what the time does.").format(
-                          comparisons=formats.spaced(textbook), n=formats.spaced(n), twice=formats.spaced(twice),
-                          doubled=formats.spaced(2 * n), ratio=formats.decimal(twice / textbook),
-                          seconds=formats.duration(sort.clocked("bubblesort").seconds)
-                          if sort.clocked("bubblesort") else _("no time: not clocked"))))
-    if seq and seq.row(seqshow.RECURSION):
-        k = programs.size("seqshow")
-        calls = theory.recursion(k)[counts.CALLS]
-        asked.append((_("How many calls will the recursion make for F({k})?").format(k=k),
-                      _("2·F({next}) − 1 = {calls}: each call for n > 1 makes two more, so the calls grow like the "
-                        "Fibonacci numbers themselves.").format(next=k + 1, calls=formats.spaced(calls)) + " "
-                      + this_run(seq, seqshow.RECURSION, seq.row(seqshow.RECURSION).total_calls)))
-    return asked
+    return [question for program, ask in QUESTIONS.items() if program in found for question in ask(found[program])]
 
 
 def this_run(s: summary.Summary, function: str, counted: int | None) -> str:
@@ -563,19 +576,6 @@ def this_run(s: summary.Summary, function: str, counted: int | None) -> str:
     return _("This run counted {counted}.").format(counted=formats.spaced(counted))
 
 
-# Changes to make in the code, and what to look for on the page after running the demo again.
-TRY = [
-    N_("In <code>bubblesort</code>, stop the inner loop where the sorted part begins: <code>j &gt; i</code> "
-       "instead of <code>j &gt; 0</code>. Look at its comparisons, its exchanges and its time."),
-    N_("In <code>bubblesort</code>, stop when a pass exchanged nothing. Look at how many comparisons that saves on "
-       "random data."),
-    N_("In <code>quicksort</code>, take the first element as the pivot: <code>int mez = a[levy];</code>. Look at "
-       "its calls and comparisons."),
-    N_("In <code>Fibonacci_rekurzivne</code>, keep the numbers already computed in a table and return them. Look at "
-       "its calls and at the call graph."),
-]
-
-
 def try_it(summaries: list[summary.Summary]) -> str:
     """The class's turn: predict, then look; change the code, then run again."""
     asked = exercises(summaries)
@@ -587,7 +587,9 @@ def try_it(summaries: list[summary.Summary]) -> str:
     parts.append("<p>" + _("Change a method, run <code>cmake --workflow --preset demo</code> again and compare: the "
                            "page sets the changed code's counts beside the textbook's. "
                            "<code>git checkout -- sortshow seqshow</code> brings the textbook's code back.") + "</p>")
-    parts.append("<ul>" + "".join(f"<li>{whole(_(change))}</li>" for change in TRY) + "</ul>")
+    # changes to make in the code, each program's (its module's TRY), and what to look for after running again
+    parts.append("<ul>" + "".join(f"<li>{whole(_(change))}</li>" for module in programs.PROGRAMS.values()
+                                  for change in module.TRY) + "</ul>")
     parts.append("</section>")
     return "\n".join(parts)
 
@@ -658,12 +660,6 @@ def measurement(summaries: list[summary.Summary]) -> str:
     return "\n".join(parts)
 
 
-def titles() -> dict[str, str]:
-    return {"sortshow": _("sortshow: sorting {size} numbers").format(
-                size=formats.spaced(programs.size("sortshow"))),
-            "seqshow": _("seqshow: F({k}) by recursion and by iteration").format(k=programs.size("seqshow"))}
-
-
 def program_section(s: summary.Summary) -> str:
     """What a teacher projects of one program: one screen that fits a projector's 1280x720 and a 1024x768
     screen, the result and what ran inside the hottest method."""
@@ -683,7 +679,7 @@ def program_section(s: summary.Summary) -> str:
                f"<ul>{mismatch}</ul></div>" if s.mismatches else "")
     return f"""<section id="{p}" class="program" aria-labelledby="{p}-title">
 <div class="screen">
-<h2 id="{p}-title">{escape(titles()[p])}</h2>
+<h2 id="{p}-title">{escape(programs.PROGRAMS[p].title(programs.size(p)))}</h2>
 {verdict}
 <h3 id="{p}-result" class="unseen">{_("{program}: the result").format(program=p)}</h3>
 <figure aria-describedby="{p}-times">{scroll(chart, _("{program}: the result").format(program=p))}</figure>
@@ -807,7 +803,7 @@ def details_section(s: summary.Summary, ordinary: summary.Summary | None, summar
             f"{work_table(s)}" if s.work else "")
     return f"""<section id="{p}-details" class="details" aria-labelledby="{p}-details-title">
 <h2 id="{p}-details-title">{_("{program} in detail").format(program=p)}</h2>
-{f'<p id="{p}-data">{fillings()}</p>' if p == "sortshow" else ""}
+{f'<p id="{p}-data">{data}</p>' if (data := fillings(p)) else ""}
 <h3 id="{p}-printed">{_("{program}: what it printed").format(program=p)}</h3>
 {transcript(s)}
 <h3 id="{p}-account">{_("{program}: the time account").format(program=p)}</h3>

@@ -140,3 +140,8 @@ def size(program: str) -> int:
 def control_size() -> int:
     """The control experiment's size: an eighth of sortshow's n (programs/sortshow.py)."""
     return max(size("sortshow") // sortshow.CONTROL_FRACTION, 2)
+
+
+def controlled(program: str) -> bool:
+    """Whether the program has a control experiment: the inputs of one in its module (CONTROL_INPUTS)."""
+    return hasattr(PROGRAMS[program], "CONTROL_INPUTS")
