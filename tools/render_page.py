@@ -708,6 +708,37 @@ def graph_section(s: summary.Summary, graph: str | None) -> str:
 </section>"""
 
 
+def sortshow_grows(p: str, sizes: tuple[int, ...]) -> tuple[str, str, str]:
+    """How sortshow's cost grows with n: the section's title, the sizes run, and what each doubling does."""
+    title = _("{program}: how the cost grows with n").format(program=p)
+    intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) at n = "
+              "{sizes}; the last size, {size}, is the run above.").format(
+        sizes=", ".join(formats.spaced(n) for n in sizes[:-1]), size=formats.spaced(sizes[-1]))
+    grows = _("Each doubling of n multiplies a quadratic method's work by about four, and quicksort's by a "
+              "little over 2: on logarithmic axes the quadratic methods' lines rise nearly twice as "
+              "steeply. n·log₂ n itself grows over these sizes as n to the power {power}: a power a little over "
+              "1 is what n log n looks like.").format(power=formats.decimal(theory.n_log_n_power(sizes)))
+    return title, intro, grows
+
+
+def seqshow_grows(p: str, sizes: tuple[int, ...]) -> tuple[str, str, str]:
+    """How seqshow's cost grows with k: the section's title, the arguments run, and what each step does."""
+    k = sizes[-1]
+    calls = {n: theory.recursion(n)[counts.CALLS] for n in (k - 2, k - 1, k)}
+    title = _("{program}: how the cost grows with k").format(program=p)
+    intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) for "
+              "F({sizes}); the last, F({k}), is the run above.").format(
+        sizes="), F(".join(str(n) for n in sizes[:-1]), k=k)
+    grows = _("Each step of k multiplies the recursion's calls by about {phi} (the golden ratio), two steps by "
+              "{phi2}; the iteration makes one addition more.").format(
+        phi=formats.decimal(calls[k] / calls[k - 1], 3), phi2=formats.decimal(calls[k] / calls[k - 2], 3))
+    return title, intro, grows
+
+
+# How each program's cost grows, in words, by its name.
+GROWS = {"sortshow": sortshow_grows, "seqshow": seqshow_grows}
+
+
 def growth_section(s: summary.Summary) -> str:
     """How the cost grows: the program's functions at the smaller sizes beside the demonstrated run, drawn, their
     growth fitted, and their counts at every size beside the theory."""
@@ -716,25 +747,7 @@ def growth_section(s: summary.Summary) -> str:
     p, sizes = s.program, growth.sizes(s.program)
     # where main is not the textbook's, the driver ran the largest size too (growth.driven)
     driven = s.growth[0].points[-1].driven
-    if growth.POWER[p]:
-        title = _("{program}: how the cost grows with n").format(program=p)
-        intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) at n = "
-                  "{sizes}; the last size, {size}, is the run above.").format(
-            sizes=", ".join(formats.spaced(n) for n in sizes[:-1]), size=formats.spaced(sizes[-1]))
-        grows = _("Each doubling of n multiplies a quadratic method's work by about four, and quicksort's by a "
-                  "little over 2: on logarithmic axes the quadratic methods' lines rise nearly twice as "
-                  "steeply. n·log₂ n itself grows over these sizes as n to the power {power}: a power a little over "
-                  "1 is what n log n looks like.").format(power=formats.decimal(theory.n_log_n_power(sizes)))
-    else:
-        k = sizes[-1]
-        calls = {n: theory.recursion(n)[counts.CALLS] for n in (k - 2, k - 1, k)}
-        title = _("{program}: how the cost grows with k").format(program=p)
-        intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) for "
-                  "F({sizes}); the last, F({k}), is the run above.").format(
-            sizes="), F(".join(str(n) for n in sizes[:-1]), k=k)
-        grows = _("Each step of k multiplies the recursion's calls by about {phi} (the golden ratio), two steps by "
-                  "{phi2}; the iteration makes one addition more.").format(
-            phi=formats.decimal(calls[k] / calls[k - 1], 3), phi2=formats.decimal(calls[k] / calls[k - 2], 3))
+    title, intro, grows = GROWS[p](p, sizes)
     if driven:
         intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) at "
                   "every size: main is not the textbook's, so its run may differ from the driver's in its data or its "
