@@ -664,7 +664,7 @@ def program_section(s: summary.Summary) -> str:
     """What a teacher projects of one program: one screen that fits a projector's 1280x720 and a 1024x768
     screen, the result and what ran inside the hottest method."""
     p = s.program
-    chart = render_chart.sortshow_chart(s) if p == "sortshow" else render_chart.seqshow_chart(s)
+    chart = render_chart.chart(s)
     mismatch = "".join(f"<li>{escape(m)}</li>" for m in s.mismatches)
     if s.heat:
         name = hottest(s)
