@@ -424,7 +424,7 @@ def sortshow_found(s: summary.Summary) -> str:
         guesses = s.mispredicted(name)
         mark = (f' <span class="changed wrong">{_("wrong result")}</span>' if name in s.wrong_methods else
                 f' <span class="changed">{_("changed")}</span>' if name in s.changed else "")
-        rows.append([f'<a href="#sortshow-{name}">{name}</a>{mark}', clocked_cell(s.clocked(name)),
+        rows.append([f'<a href="#{s.program}-{name}">{name}</a>{mark}', clocked_cell(s.clocked(name)),
                      "" if comparisons is None else formats.spaced(comparisons),
                      "" if exchanges is None else formats.spaced(exchanges),
                      "" if guesses is None else formats.spaced(guesses)])
