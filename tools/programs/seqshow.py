@@ -1,7 +1,7 @@
-"""What the report knows of seqshow/main.cpp: its two ways of computing a Fibonacci number, the argument it computes
-it for, the source lines whose counts in a counting build are the work inside each, and its printed lines in
-English. A change to main.cpp that renames a function, rewrites a counted line or changes a message changes this
-file too (docs/hacking.md)."""
+"""What the report knows of seqshow/main.cpp: its two ways of computing a Fibonacci number, the argument it computes it
+for, the source lines whose counts in a counting build are the work inside each, its printed lines in English, and
+the page's sentences about it alone. A change to main.cpp that renames a function, rewrites a counted line or changes
+a message changes this file too (docs/hacking.md)."""
 
 import re
 

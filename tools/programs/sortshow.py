@@ -1,7 +1,7 @@
-"""What the report knows of sortshow/main.cpp: its functions and the methods' textbook names, the size of its array,
-the source lines whose counts in a counting build are the work inside each method, and its printed lines in English.
-A change to main.cpp that renames a function, rewrites a counted line or changes a message changes this file too
-(docs/hacking.md)."""
+"""What the report knows of sortshow/main.cpp: its functions and the methods' textbook names, the size of its array, the
+source lines whose counts in a counting build are the work inside each method, its printed lines in English, and the
+page's sentences about it alone. A change to main.cpp that renames a function, rewrites a counted line or changes a
+message changes this file too (docs/hacking.md)."""
 
 import re
 from typing import NamedTuple
