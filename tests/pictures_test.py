@@ -76,7 +76,7 @@ def summarise(name, cpu):
 
 
 def chart(s: summary.Summary) -> str:
-    return render_chart.sortshow_chart(s) if s.program == "sortshow" else render_chart.seqshow_chart(s)
+    return render_chart.chart(s)
 
 
 def on_page(s: summary.Summary) -> list[tuple[str, str]]:

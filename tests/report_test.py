@@ -467,7 +467,7 @@ class FiguresInTheirCells(unittest.TestCase):
                     self.assertIn(markdown, self.markdown)
 
     def test_the_charts_figures_beside_each_bar_and_in_its_description(self):
-        chart = render_chart.sortshow_chart(self.sort)
+        chart = render_chart.chart(self.sort)
         texts = [(float(y), text) for y, text in re.findall(TEXT, chart)]
         for name, work in (("selectsort", "199 990 000 comparisons"), ("bubblesort", "399 960 001 comparisons"),
                            ("quicksort", "306 444 comparisons")):
@@ -479,7 +479,7 @@ class FiguresInTheirCells(unittest.TestCase):
         graph = render_graph.graph_desc(self.seq)
         self.assertIn(f"Fibonacci_rekurzivne: 1 + {spaced(2 * fib(41) - 2)} from itself", graph)
         # seqshow's calls, each beside its own bar: the recursion's, the iteration's, the hook's (theirs and main's)
-        chart = render_chart.seqshow_chart(self.seq)
+        chart = render_chart.chart(self.seq)
         texts = [(float(y), text) for y, text in re.findall(TEXT, chart)]
         for name, calls in (("Fibonacci_rekurzivne", 2 * fib(41) - 1), ("Fibonacci_iteraci", 1),
                             ("counting hook", 2 * fib(41) - 1 + 1 + 1)):
@@ -704,14 +704,14 @@ class Renderings(unittest.TestCase):
         self.assertTrue(70 <= top <= 110, top)
         ends = [float(end) for end in re.findall(r'x2="([\d.]+)"', chart.split(f"translate({x},{y})")[1])]
         self.assertLessEqual(x + max(ends), 1260)
-        calls = render_chart.seqshow_chart(self.seq)
+        calls = render_chart.chart(self.seq)
         self.assertIn(">10⁹<", calls)
         self.assertIn(">331 160 281<", calls)
         self.assertIn(">1<", calls)
 
     def test_static_build_draws_the_hook_as_the_biggest_bar_with_its_share_of_cpu_time(self):
         s = summarise("seqshow-static", cpu=3.18)
-        chart = render_chart.seqshow_chart(s)
+        chart = render_chart.chart(s)
         self.assertIn(">2.96 s, 94.0 %<", chart)
         self.assertIn("share of the samples", chart)
         # the time's bars, right of the calls' ones: the longest is the last row's, the hook's, apart from the

@@ -101,10 +101,6 @@ class FigureChange:
     unseen: tuple[bool, bool] = (False, False)  # a sampled time, before and after: no sample fell in it
 
 
-# The name that render_page.py still annotates its compared runs with.
-Change = FigureChange
-
-
 def changes(now: dict, then: dict) -> list[FigureChange]:
     """Function by function, each figure before and after; times held to their spreads where both were clocked
     (clocked.py's rule), else to their sampling's uncertainty."""

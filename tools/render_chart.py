@@ -11,9 +11,11 @@ every text at least 4.5:1 against what lies behind it, and a <title> and a
 its figures in that language's form; the layout makes room for the longer
 labels of Czech."""
 
+from collections.abc import Callable
 from dataclasses import dataclass, field
 from html import escape
 from math import log10
+from typing import NamedTuple
 
 import formats
 import programs
@@ -206,62 +208,130 @@ def _not_sorting(s: summary.Summary) -> list[str]:
     return notes
 
 
-def sortshow_panel(s: summary.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0) -> Panel:
-    """drop: how much lower than usual its plot starts at least, so that the axes of panels side by side
-    line up."""
-    sorts = [s.row(name) for name in programs.methods("sortshow")]
-    longest = max([row.self_seconds for row in sorts] + [s.hook.seconds]) or 1
-    bars = []
-    for row in sorts:
-        e = row.expected
-        # the work's figure on a line of its own, its unit under it, as under every other bar
-        below = (wrap(_(WORK[e.unit]).format(count=formats.spaced(e.work)), TEXT,
-                      min(LABEL, text_width(formats.spaced(e.work), TEXT))) if e.work
-                 else wrap(e.theory, TEXT, LABEL))
-        time = _time_words(s, row.self_seconds, row.samples, row.share)
-        bars.append(Bar([row.name], row.self_seconds / longest,
-                        time_label(row.self_seconds, row.samples, row.share, s.sample_period),
-                        below, f"{row.name}: {time}; {e.theory}."))
-    bars.append(_hook_bar(s, longest))
-    size = formats.spaced(programs.size("sortshow"))
-    out, width, height, lower = _panel(
-        _("{program}: self time per sorting method").format(program=s.program),
-        _("{count} elements; seconds sampled, {share}; under each method, the work that the theory fixes").format(
-            count=size, share=s.share_label), bars, slot, drop)
-    desc = [_("Self time of each sorting method on {count} elements, as the profile sampled it, beside the work "
-              "that the theory fixes.").format(count=size)] + [bar.words for bar in bars]
-    for note in _not_sorting(s):
-        height += 10
-        for line in wrap(note, TEXT, max(width, 600)):
-            height += PITCH
-            out.append(svg_text(0, height, line, anchor="start", ink=MUTED))
-            width = max(width, text_width(line, TEXT))
-        desc.append(note)
-    return Panel(width, height + 10, out, " ".join(desc), lower)
+def _methods(s: summary.Summary) -> list[summary.Row]:
+    """The sorting methods' rows, in main's order."""
+    return [s.row(name) for name in programs.methods(s.program)]
 
 
-def seqshow_time_panel(s: summary.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0, limit: float = 0.0) -> Panel:
-    """limit: the width that its heading may fill."""
-    cpu = s.run.cpu_seconds is not None
-    longest = max([row.self_seconds for row in s.rows] + [s.hook.seconds]) or 1
-    bars = []
-    for row in s.rows:
-        head, tail = row.name.split("_", 1)
-        time = _time_words(s, row.self_seconds, row.samples, row.share)
-        bars.append(Bar([f"{head}_", tail], row.self_seconds / longest,
-                        time_label(row.self_seconds, row.samples, row.share, s.sample_period),
-                        wrap(_("own code, {calls}").format(calls=formats.calls(row.total_calls)), TEXT, LABEL),
-                        _("{name}, its own code: {time}; {calls}.").format(name=row.name, time=time,
-                                                                           calls=formats.calls(row.total_calls))))
-    bars.insert(1, _hook_bar(s, longest))
-    title = _("{program}: where the CPU time went") if cpu else _("{program}: where the time went")
-    out, width, height, lower = _panel(
-        title.format(program=s.program),
-        _("seconds sampled, {share}; under each, how often it ran").format(share=s.share_label), bars, slot, drop,
-        room=limit, limit=limit)
-    desc = (_("Where the CPU time of {program} went, as the profile sampled it.") if cpu
+def _functions(s: summary.Summary) -> list[summary.Row]:
+    """Every function's row, the most self time first."""
+    return s.rows
+
+
+def _sorting_words(s: summary.Summary, row: summary.Row) -> str:
+    """A sorting method in a sentence: its self time and the theory's work."""
+    return f"{row.name}: {_time_words(s, row.self_seconds, row.samples, row.share)}; {row.expected.theory}."
+
+
+def _calls_words(s: summary.Summary, row: summary.Row) -> str:
+    """A function in a sentence: its calls and its self time."""
+    return _("{name}: {calls}; {time}.").format(name=row.name, calls=formats.calls(row.total_calls),
+                                                time=_time_words(s, row.self_seconds, row.samples, row.share))
+
+
+def _method_bar(s: summary.Summary, row: summary.Row, longest: float) -> Bar:
+    """A sorting method's bar: its self time, and under its name the work that the theory fixes."""
+    e = row.expected
+    # the work's figure on a line of its own, its unit under it, as under every other bar
+    below = (wrap(_(WORK[e.unit]).format(count=formats.spaced(e.work)), TEXT,
+                  min(LABEL, text_width(formats.spaced(e.work), TEXT))) if e.work
+             else wrap(e.theory, TEXT, LABEL))
+    return Bar([row.name], row.self_seconds / longest,
+               time_label(row.self_seconds, row.samples, row.share, s.sample_period), below, _sorting_words(s, row))
+
+
+def _function_bar(s: summary.Summary, row: summary.Row, longest: float) -> Bar:
+    """A function's bar: its self time, and under its name, broken after its first underscore, how often it
+    ran."""
+    head, tail = row.name.split("_", 1)
+    time = _time_words(s, row.self_seconds, row.samples, row.share)
+    return Bar([f"{head}_", tail], row.self_seconds / longest,
+               time_label(row.self_seconds, row.samples, row.share, s.sample_period),
+               wrap(_("own code, {calls}").format(calls=formats.calls(row.total_calls)), TEXT, LABEL),
+               _("{name}, its own code: {time}; {calls}.").format(name=row.name, time=time,
+                                                                  calls=formats.calls(row.total_calls)))
+
+
+def _sorting_heading(s: summary.Summary) -> tuple[str, str]:
+    return (_("{program}: self time per sorting method").format(program=s.program),
+            _("{count} elements; seconds sampled, {share}; under each method, the work that the theory fixes").format(
+                count=formats.spaced(programs.size(s.program)), share=s.share_label))
+
+
+def _time_heading(s: summary.Summary) -> tuple[str, str]:
+    title = _("{program}: where the CPU time went") if s.run.cpu_seconds is not None else _(
+        "{program}: where the time went")
+    return (title.format(program=s.program),
+            _("seconds sampled, {share}; under each, how often it ran").format(share=s.share_label))
+
+
+def _sorting_intro(s: summary.Summary) -> str:
+    return _("Self time of each sorting method on {count} elements, as the profile sampled it, beside the work "
+             "that the theory fixes.").format(count=formats.spaced(programs.size(s.program)))
+
+
+def _time_intro(s: summary.Summary) -> str:
+    return (_("Where the CPU time of {program} went, as the profile sampled it.") if s.run.cpu_seconds is not None
             else _("Where the time of {program} went, as the profile sampled it.")).format(program=s.program)
-    return Panel(width, height, out, " ".join([desc] + [bar.words for bar in bars]), lower)
+
+
+def _calls_intro(s: summary.Summary) -> str:
+    return _("Calls of each Fibonacci method for F({n}), as the profile counted them, on a log scale, and where "
+             "the CPU time went, as the profile sampled it.").format(n=programs.size(s.program))
+
+
+class Shown(NamedTuple):
+    """What a program's pictures show, where the programs differ. Both: the functions shown, in their order
+    (rows), and the notes under them (notes; None: no room for any). summary.svg's panel: each function's bar
+    (bar), where the counting hook's bar stands among them (hook_at; None: last), its heading (title, subtitle)
+    and its words' first sentence (panel_intro). The page's chart: its columns, each a bar of "calls" (on a log
+    scale) or of "time", then "work" for the theory's work in words; its words' first sentence, each function
+    in a sentence (words) and its name (label)."""
+    rows: Callable[[summary.Summary], list[summary.Row]]
+    notes: Callable[[summary.Summary], list[str]] | None
+    bar: Callable[[summary.Summary, summary.Row, float], Bar]
+    hook_at: int | None
+    heading: Callable[[summary.Summary], tuple[str, str]]
+    panel_intro: Callable[[summary.Summary], str]
+    columns: tuple[str, ...]
+    chart_intro: Callable[[summary.Summary], str]
+    words: Callable[[summary.Summary, summary.Row], str]
+    label: str
+
+
+# Each program's pictures, by its name: sortshow's methods in main's order with the theory's work; seqshow's
+# functions, the most self time first, their calls on a log scale beside their time.
+SHOWN = {
+    "sortshow": Shown(_methods, _not_sorting, _method_bar, None, _sorting_heading, _sorting_intro, ("time", "work"),
+                      _sorting_intro, _sorting_words, N_("Self time per sorting method and of the counting hook")),
+    "seqshow": Shown(_functions, None, _function_bar, 1, _time_heading, _time_intro, ("calls", "time"),
+                     _calls_intro, _calls_words,
+                     N_("Calls per Fibonacci method on a log scale, and where the time went")),
+}
+
+
+def panel(s: summary.Summary, slot: int = SUMMARY_SLOT, drop: float = 0.0, limit: float = 0.0) -> Panel:
+    """A program's panel of summary.svg: a bar for the self time of each function it shows and of the counting
+    hook, as its SHOWN entry says. drop: how much lower than usual its plot starts at least, so that the axes of
+    panels side by side line up; limit: the width that its heading may fill."""
+    shown = SHOWN[s.program]
+    rows = shown.rows(s)
+    longest = max([row.self_seconds for row in rows] + [s.hook.seconds]) or 1
+    bars = [shown.bar(s, row, longest) for row in rows]
+    bars.insert(len(bars) if shown.hook_at is None else shown.hook_at, _hook_bar(s, longest))
+    title, subtitle = shown.heading(s)
+    out, width, height, lower = _panel(title, subtitle, bars, slot, drop, room=limit, limit=limit)
+    desc = [shown.panel_intro(s)] + [bar.words for bar in bars]
+    if shown.notes:
+        for note in shown.notes(s):
+            height += 10
+            for line in wrap(note, TEXT, max(width, 600)):
+                height += PITCH
+                out.append(svg_text(0, height, line, anchor="start", ink=MUTED))
+                width = max(width, text_width(line, TEXT))
+            desc.append(note)
+        height += 10
+    return Panel(width, height, out, " ".join(desc), lower)
 
 
 def svg_open(width, height, view_box, label, desc):
@@ -294,7 +364,9 @@ WORK_PX = 320  # the widest a line of the work's column grows before it breaks
 
 
 @dataclass
-class Row:
+class LyingBar:
+    """A row of a page's chart: a function's name, its bar lying to the right of the names and its figure after
+    it."""
     name: str  # bold, in the names' column
     fraction: float  # of the full length; 0 draws no bar
     figure: str  # after the bar
@@ -320,7 +392,7 @@ def _columns(heads: list[tuple[float, float, str]], elements: list[str]) -> floa
     return 8 + PITCH * max(len(broken) for broken in lines)
 
 
-def _bars(rows: list[Row], x0: float, top: float, length: float, elements: list[str], named: bool = True):
+def _bars(rows: list[LyingBar], x0: float, top: float, length: float, elements: list[str], named: bool = True):
     """The rows' bars from x0, full length at fraction 1, a row under the other from top, with an axis
     along x0; named: with the names right-aligned before x0. Returns where the last row ends."""
     y = top
@@ -347,93 +419,89 @@ def _bars(rows: list[Row], x0: float, top: float, length: float, elements: list[
     return y
 
 
-def _names(rows: list[Row]) -> float:
+def _names(rows: list[LyingBar]) -> float:
     """The names' column, up to the bars."""
     return max(text_width(row.name, TEXT, True) for row in rows) + GAP
 
 
-def _figures(rows: list[Row]) -> float:
+def _figures(rows: list[LyingBar]) -> float:
     """From a full bar's end to the next column."""
     return max(text_width(row.figure, TEXT) for row in rows) + 8 + GAP
 
 
-def sortshow_chart(s: summary.Summary) -> str:
-    """Self time per sorting method and of the counting hook, with the work that the theory fixes."""
-    sorts = [s.row(name) for name in programs.methods("sortshow")]
-    longest = max([row.self_seconds for row in sorts] + [s.hook.seconds]) or 1
-    rows, desc = [], [_("Self time of each sorting method on {count} elements, as the profile sampled it, beside "
-                        "the work that the theory fixes.").format(count=formats.spaced(programs.size("sortshow")))]
-    for row in sorts:
+DECADES = 10  # the calls' axis runs from 1 to 10^10
+
+
+def _work(bars: list[LyingBar], rows: list[summary.Row], hook: summary.Hook, head: str) -> float:
+    """Gives the bars of the functions (rows) and the counting hook's last the theory's work, in words: returns
+    the work's column's width, its head's (head) included."""
+    for bar, row in zip(bars, rows):
         e = row.expected
-        work_text = _(WORK[e.unit]).format(count=formats.spaced(e.work)) if e.work else e.theory
-        rows.append(Row(row.name, row.self_seconds / longest if row.samples else 0.0,
-                        _value(s, row.self_seconds, row.samples, row.share), wrap(work_text, TEXT, WORK_PX)))
-        desc.append(f"{row.name}: {_time_words(s, row.self_seconds, row.samples, row.share)}; {e.theory}.")
-    hook = s.hook
-    rows.append(Row(_("counting hook"), hook.seconds / longest if hook.samples else 0.0,
-                    _value(s, hook.seconds, hook.samples, hook.share, s.hook_unseen),
-                    [_("the measurement: {count} runs").format(count=formats.spaced(hook.calls))], True))
-    desc.append(_hook_words(s))
-    x0, room = _names(rows), COLUMN - 2 * PAD
-    head = _("the work that the theory fixes")
-    works = max([text_width(line, TEXT) for row in rows for line in row.work]
-                + [min(text_width(head, TEXT), WORK_PX)])
-    length = room - x0 - _figures(rows) - works
+        bar.work = wrap(_(WORK[e.unit]).format(count=formats.spaced(e.work)) if e.work else e.theory, TEXT, WORK_PX)
+    bars[-1].work = [_("the measurement: {count} runs").format(count=formats.spaced(hook.calls))]
+    return max([text_width(line, TEXT) for bar in bars for line in bar.work] + [min(text_width(head, TEXT), WORK_PX)])
+
+
+def _log_axis(x: float, axis: float, length: float, elements: list[str]) -> float:
+    """The calls' logarithmic axis at height axis, from x and as long as the bars' full length, a tick every
+    three decades: returns where the picture ends under it."""
+    elements.append(f'<line x1="{x:.1f}" y1="{axis:.1f}" x2="{x + length:.1f}" y2="{axis:.1f}" stroke="{INK}" '
+                    'stroke-width="2"/>')
+    for k in range(0, DECADES, 3):
+        tick = x + k / DECADES * length
+        elements.append(f'<line x1="{tick:.1f}" y1="{axis:.1f}" x2="{tick:.1f}" y2="{axis + 6:.1f}" stroke="{INK}"/>')
+        elements.append(svg_text(tick, axis + 28, decade(k), anchor="start" if k == 0 else "middle", ink=MUTED))
+    return axis + 34
+
+
+def chart(s: summary.Summary) -> str:
+    """A program's chart on the page, as its SHOWN entry says: a row for each function it shows and, apart from
+    them, the counting hook's, in its columns of bars (the calls on a log scale, the self time) and the theory's
+    work in words."""
+    shown = SHOWN[s.program]
+    rows, hook = shown.rows(s), s.hook
+    longest = max([row.self_seconds for row in rows] + [hook.seconds]) or 1
+    # the measurement last, apart from the program's functions
+    found = [(row.name, row.total_calls, row.self_seconds, row.samples, row.share, "") for row in rows]
+    found.append((_("counting hook"), hook.calls, hook.seconds, hook.samples, hook.share, s.hook_unseen))
+    last = len(found) - 1
+    kinds = [kind for kind in shown.columns if kind != "work"]
+    columns = [[LyingBar(name, log10(count) / DECADES if count > 0 else 0.0, formats.spaced(count),
+                         measurement=k == last) for k, (name, count, *_rest) in enumerate(found)]
+               if kind == "calls" else
+               [LyingBar(name, seconds / longest if samples else 0.0, _value(s, seconds, samples, share, unseen),
+                         measurement=k == last)
+                for k, (name, _count, seconds, samples, share, unseen) in enumerate(found)]
+               for kind in kinds]
+    work_head = _("the work that the theory fixes") if "work" in shown.columns else ""
+    works = _work(columns[-1], rows, hook, work_head) if work_head else 0
+    x0, room = _names(columns[0]), COLUMN - 2 * PAD
+    length = room - x0
+    for bars in columns:
+        length -= _figures(bars)
+    length = (length - works + GAP * (len(columns) - 1)) / len(columns)
+    heads, x = [], x0
+    for kind, bars in zip(kinds, columns):
+        heads.append((x, length + _figures(bars) - GAP, _("calls, log scale") if kind == "calls" else
+                      _("self time sampled, {share}").format(share=s.share_label)))
+        x = x + length + _figures(bars)
+    if work_head:
+        heads.append((x, works, work_head))
     elements = []
-    top = _columns([(x0, length + _figures(rows) - GAP, _("self time sampled, {share}").format(
-                        share=s.share_label)),
-                    (x0 + length + _figures(rows), works, head)], elements)
-    bottom = _bars(rows, x0, top, length, elements)
-    for note in _not_sorting(s):
+    top = _columns(heads, elements)
+    bottom = _bars(columns[0], x0, top, length, elements)
+    for (x, _width, _head), bars in zip(heads[1:], columns[1:]):
+        _bars(bars, x, top, length, elements, named=False)
+    if "calls" in kinds:
+        bottom = _log_axis(heads[kinds.index("calls")][0], bottom + 4, length, elements)
+    desc = [shown.chart_intro(s)] + [shown.words(s, row) for row in rows] + [_hook_words(s)]
+    for note in shown.notes(s) if shown.notes else []:
         bottom += 8
         for line in wrap(note, TEXT, room):
             bottom += PITCH
             elements.append(svg_text(0, bottom - 6, line, anchor="start", ink=MUTED))
         desc.append(note)
-    return standalone(Panel(room, bottom, elements, " ".join(desc)),
-                      _("Self time per sorting method and of the counting hook"))
-
-
-def seqshow_chart(s: summary.Summary) -> str:
-    """Calls of each Fibonacci method on a log scale, and where the CPU time went, a row for each: the
-    recursion, the iteration, and apart from them the counting hook that ran on each of their calls."""
-    decades = 10  # the calls' axis runs from 1 to 10^10
-    hook = s.hook
-    found = [(row.name, row.total_calls, row.self_seconds, row.samples, row.share, "") for row in s.rows]
-    # the measurement last, apart from the program's functions
-    found.append((_("counting hook"), hook.calls, hook.seconds, hook.samples, hook.share, s.hook_unseen))
-    longest = max(seconds for _name, _count, seconds, *_rest in found) or 1
-    last = len(found) - 1
-    counts = [Row(name, log10(count) / decades if count > 0 else 0.0, formats.spaced(count), measurement=k == last)
-              for k, (name, count, *_rest) in enumerate(found)]
-    times = [Row(name, seconds / longest if samples else 0.0, _value(s, seconds, samples, share, unseen),
-                 measurement=k == last)
-             for k, (name, _count, seconds, samples, share, unseen) in enumerate(found)]
-    x0, room = _names(counts), COLUMN - 2 * PAD
-    length = (room - x0 - _figures(counts) - _figures(times) + GAP) / 2
-    x_time = x0 + length + _figures(counts)
-    elements = []
-    top = _columns([(x0, length + _figures(counts) - GAP, _("calls, log scale")),
-                    (x_time, length + _figures(times) - GAP, _("self time sampled, {share}").format(
-                        share=s.share_label))], elements)
-    bottom = _bars(counts, x0, top, length, elements)
-    _bars(times, x_time, top, length, elements, named=False)
-    axis = bottom + 4
-    elements.append(f'<line x1="{x0:.1f}" y1="{axis:.1f}" x2="{x0 + length:.1f}" y2="{axis:.1f}" stroke="{INK}" '
-                    'stroke-width="2"/>')
-    for k in range(0, decades, 3):
-        x = x0 + k / decades * length
-        elements.append(f'<line x1="{x:.1f}" y1="{axis:.1f}" x2="{x:.1f}" y2="{axis + 6:.1f}" stroke="{INK}"/>')
-        tick = decade(k)
-        elements.append(svg_text(x, axis + 28, tick, anchor="start" if k == 0 else "middle", ink=MUTED))
-    desc = [_("Calls of each Fibonacci method for F({n}), as the profile counted them, on a log scale, and where "
-              "the CPU time went, as the profile sampled it.").format(n=programs.size("seqshow"))]
-    desc += [_("{name}: {calls}; {time}.").format(name=row.name, calls=formats.calls(row.total_calls),
-                                                  time=_time_words(s, row.self_seconds, row.samples, row.share))
-             for row in s.rows]
-    desc.append(_hook_words(s))
-    return standalone(Panel(room, axis + 34, elements, " ".join(desc)),
-                      _("Calls per Fibonacci method on a log scale, and where the time went"))
+    return standalone(Panel(room, bottom, elements, " ".join(desc)), _(shown.label))
 
 
 def _aligned(make_left, make_right):
@@ -453,16 +521,16 @@ def summary_svg(sort: summary.Summary, seq: summary.Summary) -> str:
     past the bottom (each ends 10 px below its last line)."""
     width, height, margin = 1280, 720, 20
     title = _("What the algorithm costs, as the profile measured it")
-    x = max(740, round(margin + sortshow_panel(sort, SUMMARY_SLOT).width + margin))
-    left, right = _aligned(lambda drop: sortshow_panel(sort, SUMMARY_SLOT, drop),
-                           lambda drop: seqshow_time_panel(seq, SUMMARY_SLOT, drop, width - margin / 2 - x))
+    x = max(740, round(margin + panel(sort, SUMMARY_SLOT).width + margin))
+    left, right = _aligned(lambda drop: panel(sort, SUMMARY_SLOT, drop),
+                           lambda drop: panel(seq, SUMMARY_SLOT, drop, width - margin / 2 - x))
     y = max(70, min(110, round(height - max(left.height, right.height))))
     out = svg_open(width, height, f"0 0 {width} {height}", title, f"{left.desc} {right.desc}")
     out += [f'<rect class="paper" width="{width}" height="{height}" fill="{PAPER}"/>',
             svg_text(width / 2, 52, title, HEADLINE, bold=True)]
-    for left_x, panel in ((margin, left), (x, right)):
+    for left_x, side in ((margin, left), (x, right)):
         out.append(f'<g transform="translate({left_x},{y})">')
-        out += panel.elements
+        out += side.elements
         out.append("</g>")
     out.append("</svg>")
     return "\n".join(out) + "\n"

@@ -1,16 +1,20 @@
 """The page a teacher projects: one self-contained HTML file (inline SVG and
-CSS, no script, nothing fetched). It opens with the lecture, at most eight
-screens: what the demonstration found, in figures; each program's result and
-the lines of its hottest method, a screen each; how the cost grows; what to take
-away; the class's turn. The reference follows, the evidence for the lecture's
-sentences: before and after, the call graphs, the growth step by step, what
-measuring costs and, once for each program, the details: what it printed, the
-time account, the work table, the control experiment, every method line by
-line, what an ordinary build would show, and gprof's own report with a guide
-to it. Last, for print only, the answers to the class's questions."""
+CSS, no script, nothing fetched). page() writes, in this order, a heading with
+the sections' links, then the lecture, at most eight screens: what the
+demonstration found, in figures; the words that the screens use and how the
+figures were made; each program's result and the lines of its hottest method,
+a screen each; how the cost grows; what to take away; the class's turn. The
+reference follows, the evidence for the lecture's sentences: before and after,
+the call graphs, the growth step by step, what measuring costs and, once for
+each program, the details: what sortshow sorts, what the program printed, the
+time account, the work table, the control experiment, every method line by line,
+what an ordinary build would show, and gprof's own report with a guide to it.
+Last, for print only, the answers to the class's questions."""
 
 import re
 from html import escape
+from pathlib import Path
+from string import Template
 
 import control
 import clocked
@@ -34,79 +38,10 @@ from i18n import N_, _, language
 from palette import HEAT_FILLS, HEAT_LEVELS
 from programs import seqshow, sortshow
 
-# The page's colours in a light scheme and a dark one; the rules, the code's backing and the quiet lines are the
-# pictures' own.
-CSS = """
-:root { color-scheme: light dark; --ink: #111; --paper: #fff; --muted: #333; --rule: """ + palette.BAR + """;
-        --code: """ + palette.CODE + """; --line: """ + palette.LINE + """; --bad: #b00020; }
-@media (prefers-color-scheme: dark) {
-  :root { --ink: #eee; --paper: #141414; --muted: #d0d0d0; --rule: #8ab4f8; --code: #262626; --line: #8c8c8c;
-          --bad: #ff8a80; }
-  a { color: #8ab4f8; }
-}
-body { font-family: "DejaVu Sans", Arial, Helvetica, sans-serif; font-size: 20px; line-height: 1.45;
-       color: var(--ink); background: var(--paper); margin: 0 auto; max-width: 1220px; padding: 8px 24px; }
-h1 { font-size: 32px; margin: 4px 0; }
-h2 { font-size: 28px; border-bottom: 3px solid var(--rule); margin: 36px 0 8px; }
-h3 { font-size: 24px; margin: 24px 0 8px; }
-p { margin: 8px 0; }
-pre, code { font-family: "DejaVu Sans Mono", monospace; font-size: 20px; }
-pre { background: var(--code); padding: 8px 14px; margin: 8px 0; overflow-x: auto; }
-table { border-collapse: collapse; margin: 8px 0; font-size: 20px; }
-th, td { border: 1px solid var(--line); padding: 3px 10px; text-align: left; vertical-align: top; }
-td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
-th.r, td.r { text-align: right; }
-.num, code { white-space: nowrap; }
-table.heat td { border: none; padding: 0 6px; line-height: 1.2; }
-table.heat code { white-space: pre-wrap; }
-.scroll { overflow-x: auto; }
-figure { margin: 8px 0; }
-figcaption { color: var(--muted); }
-.key { margin: 4px 0; }
-.key .level { white-space: nowrap; margin-right: 14px; }
-.key .swatch { display: inline-block; width: 28px; height: 20px; margin-right: 6px; vertical-align: -3px;
-               border: 1.5px solid #333; border-radius: 4px; forced-color-adjust: none; }
-.key .swatch.dashed { border-style: dashed; }
-.screen h3 { margin-top: 16px; }
-#reference > .divider { border-top: 6px double var(--rule); margin-top: 56px; padding-top: 8px; font-weight: bold; }
-#answers { display: none; }
-.unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); white-space: nowrap; }
-.verdict { font-weight: bold; padding: 6px 12px; border: 3px solid var(--rule); display: inline-block; margin: 4px 0; }
-.mismatch { border-color: var(--bad); color: var(--bad); }
-.changed { font-weight: bold; }
-.note { color: var(--muted); }
-header nav a { margin-right: 16px; white-space: nowrap; }
-#lesson { display: flex; flex-wrap: wrap; gap: 0 40px; }
-#lesson h2 { flex-basis: 100%; margin-top: 8px; }
-#lesson > div { flex: 1 1 420px; }
-#lesson table { margin: 0; }
-#lesson p { margin: 4px 0; }
-/* a narrow window, or a wide one zoomed: the text reflows, a wide table or picture scrolls in its own box */
-@media (max-width: 700px) {
-  body { padding: 4px 10px; }
-  #lesson > div { min-width: 0; }
-  p code, li code { white-space: normal; overflow-wrap: anywhere; }
-}
-@media print {
-  body { font-size: 11pt; max-width: none; padding: 0; }
-  table { font-size: 11pt; }
-  pre, code { font-size: 10pt; }
-  pre, table.heat code { white-space: pre-wrap; overflow-wrap: anywhere; }
-  th, td { padding: 2px 6px; }
-  .scroll { overflow: visible; }
-  svg { max-width: 100%; height: auto; }
-  h2, h3, p:has(+ .scroll) { break-after: avoid; }
-  table, figure, pre { break-inside: avoid; }
-  details > pre:first-of-type { break-inside: auto; }
-  details > summary { break-after: avoid; }
-  details::details-content { content-visibility: visible; display: contents; }
-  details > summary { list-style: none; font-weight: bold; }
-  details[data-printed]::details-content { display: none; }
-  #answers { display: block; break-before: page; }
-  #reference > .divider { break-before: page; margin-top: 0; }
-  * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
-}
-"""
+# The page's style, in page.css: its colours in a light scheme and a dark one; the rules, the code's backing and
+# the quiet lines are the pictures' own, put in for its ${BAR}, ${CODE} and ${LINE}.
+CSS = "\n" + Template((Path(__file__).parent / "page.css").read_text(encoding="utf-8")).substitute(
+    BAR=palette.BAR, CODE=palette.CODE, LINE=palette.LINE)
 
 
 def num(text: str) -> str:
@@ -140,10 +75,6 @@ def scroll(content: str, label: str) -> str:
     return f'<div class="scroll" tabindex="0" role="region" aria-label="{escape(label)}">{content}</div>'
 
 
-def seconds(row: summary.Row, period: float) -> str:
-    return num(formats.seconds(row.self_seconds)) if row.samples else whole(escape(summary.no_sample(period)))
-
-
 def table(head: list[str], rows: list[list[str]], numeric: set[int] = frozenset(), label: str = "",
           ident: str = "", right: set[int] = frozenset()) -> str:
     """A table; where label is given, in a region that scrolls sideways if the column is too narrow. The
@@ -166,30 +97,33 @@ def calls(called: str) -> str:
     return num(formats.spaced_calls(called)) if called else _("no calls counted")
 
 
-def sampled(seconds: float, samples: int, period: float, unseen: str = "") -> str:
-    """A sampled time with its uncertainty as one figure (0.47 s ± 0.14), or why there is none."""
+def sampled_time(time: float, samples: int, period: float, unseen: str = "", uncertainty: bool = True) -> str:
+    """A sampled time as one figure, with its uncertainty (0.47 s ± 0.14) or alone (0.47 s), or why there is
+    none."""
     if not samples:
         return whole(escape(unseen or summary.no_sample(period)))
+    if not uncertainty:
+        return num(formats.seconds(time))
     return num(_("{seconds} ± {uncertainty}").format(
-        seconds=formats.seconds(seconds), uncertainty=formats.decimal(sampling.uncertainty(seconds, samples))))
+        seconds=formats.seconds(time), uncertainty=formats.decimal(sampling.uncertainty(time, samples))))
 
 
 def time_account(s: summary.Summary) -> str:
     rows = []
     for row in s.rows:
         rows.append([escape(row.name), calls(row.called), str(row.samples),
-                     sampled(row.self_seconds, row.samples, s.sample_period), formats.percent(row.share),
+                     sampled_time(row.self_seconds, row.samples, s.sample_period), formats.percent(row.share),
                      prose(row.own_per_call)])
     hook = s.hook
     rows.append([_("{hook}, run on each of the {calls} counted calls").format(
                      hook=escape(hook.label), calls=num(formats.spaced(hook.calls))), "",
-                 str(hook.samples), sampled(hook.seconds, hook.samples, s.sample_period, s.hook_unseen),
+                 str(hook.samples), sampled_time(hook.seconds, hook.samples, s.sample_period, s.hook_unseen),
                  "" if s.hook_unseen else formats.percent(hook.share), prose(hook.charged)])
     if s.others:
         others = sampling.count(s.others_seconds, s.sample_period)
-        rows.append([f"{_('elsewhere')}: {escape(', '.join(name for name, _seconds in s.others))}", "", str(others),
-                     sampled(s.others_seconds, others, s.sample_period), formats.percent(s.share(s.others_seconds)),
-                     ""])
+        rows.append([f"{_('elsewhere')}: {escape(', '.join(name for name, _time in s.others))}", "", str(others),
+                     sampled_time(s.others_seconds, others, s.sample_period),
+                     formats.percent(s.share(s.others_seconds)), ""])
     return (table([_("function"), _("calls"), _("samples"), num(_("self time, ± 95 %")), escape(s.share_label),
                    _("own time per call")], rows, {1, 2, 4},
                   _("{program}: the time account").format(program=s.program), f"{s.program}-times", right={3})
@@ -209,8 +143,9 @@ def ordinary_section(own: summary.Summary, ordinary: summary.Summary | None) -> 
             counted=calls(row.called), expected=calls(row.expected.called))
         rows.append([escape(row.name), ours,
                      f'<span class="changed">{cell}</span>' if row.name in changes else cell,
-                     seconds(row, own.sample_period),
-                     _("no function of its own") if gone else seconds(other, ordinary.sample_period)])
+                     sampled_time(row.self_seconds, row.samples, own.sample_period, uncertainty=False),
+                     _("no function of its own") if gone
+                     else sampled_time(other.self_seconds, other.samples, ordinary.sample_period, uncertainty=False)])
     intro = "<p>" + _("The same sources built the way gprof tutorials build them, <code>-O2 -pg</code> and nothing "
                       "else, linked as usual (dynamically), run and read the same way. Counts in <b>bold</b> differ "
                       "from the theory: the optimiser changed them, not the algorithm. That is the lesson, not a "
@@ -226,7 +161,7 @@ def ordinary_section(own: summary.Summary, ordinary: summary.Summary | None) -> 
         parts.append("</ul>")
     else:
         parts.append(f"<p>{_('Here the ordinary build counted every call as the theory says.')}</p>")
-    recursion, other = own.row("Fibonacci_rekurzivne"), ordinary.row("Fibonacci_rekurzivne")
+    recursion, other = own.row(seqshow.RECURSION), ordinary.row(seqshow.RECURSION)
     if recursion and other and other.called and other.total_calls < recursion.total_calls:
         parts.append("<p>" + _("Its recursion's own time differs from this build's ({other} against {own}): it "
                                "makes {calls} real calls instead of {all_calls}, the rest is a loop inside them, so "
@@ -272,7 +207,7 @@ def work_table(s: summary.Summary) -> str:
 def control_section(s: summary.Summary) -> str:
     """The control experiment: every method on four orders of data, its counts, the simulator's wrong guesses and
     its clocked times; what it shows; the models fitted on some of its cases and judged on the others."""
-    if s.program != "sortshow":
+    if not programs.controlled(s.program):
         return ""
     title = (f'<h3 id="{s.program}-control">'
              f'{_("{program}: what the time follows, a control experiment").format(program=s.program)}</h3>')
@@ -341,7 +276,7 @@ def line_time(line: heat.HeatLine, period: float) -> str:
     if line.samples < summary.MIN_LINE_SAMPLES:
         text = heat.too_few(line.samples)
     else:
-        text = sampled(line.seconds, line.samples, period)
+        text = sampled_time(line.seconds, line.samples, period)
     if line.given_from:
         text += " " + _("(+ line {lines})").format(lines=", ".join(map(str, line.given_from)))
     return text
@@ -435,22 +370,9 @@ def recursive_calls(s: summary.Summary, name: str) -> dict[str, str]:
 def guide(s: summary.Summary, first: summary.Summary) -> str:
     """How to read gprof's report of this program; what a sample is, said under the first program's (first), and
     under another's only where its period differs."""
-    if s.program == "sortshow":
-        recursion = _("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
-                      "it shows {outside} for <code>quicksort</code>. The call graph shows all of them as "
-                      "<code>{called}</code>: {outside} call from <code>main</code> and {own} that quicksort made of "
-                      "itself, one for each part of the array it split off.").format(**recursive_calls(s, "quicksort"))
-        caller = _("A line above a function in the call graph names a caller and how many of the calls came from "
-                   "it: <code>{count}/{count} main</code> above <code>generujpole</code> says that all {count} of its "
-                   "calls came from <code>main</code>.").format(count=len(programs.methods("sortshow")))
-    else:
-        recursion = _("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
-                      "it shows {outside} for <code>Fibonacci_rekurzivne</code>. The call graph shows all of them as "
-                      "<code>{called}</code>: {outside} call from <code>main</code> and {own} that the recursion "
-                      "made of itself.").format(**recursive_calls(s, seqshow.RECURSION))
-        caller = _("A line above a function in the call graph names a caller and how many of the calls came from "
-                   "it: <code>1/1 main</code> above <code>Fibonacci_iteraci</code> says that its one call came from "
-                   "<code>main</code>.")
+    module = programs.PROGRAMS[s.program]
+    recursion = _(module.RECURSION_GUIDE).format(**recursive_calls(s, module.RECURSIVE))
+    caller = _(module.CALLER_GUIDE).format(count=len(programs.methods(s.program)))
     main = _("<code>main</code> itself is called once, by the C runtime (<code>__libc_start_call_main</code>), "
              "which this build links into the profiled program.")
     period = s.sample_period
@@ -484,13 +406,66 @@ def clocked_cell(c: clocked.Clocked | None) -> str:
     return num(formats.duration_range(c.seconds, c.low, c.high))
 
 
-def fillings() -> str:
-    """What sortshow's methods sort, stated truly."""
+def fillings(program: str) -> str:
+    """What a program's methods sort, stated truly (its module's DATA, with the generator's figures), or nothing
+    where it has no such sentence."""
+    data = getattr(programs.PROGRAMS[program], "DATA", "")
+    if not data:
+        return ""
     counts = theory.filling_inversions()
-    return _("{size} numbers from one generator, values 0 to {highest} (<code>rand() / 1000</code>), many "
-             "repeated; a fresh filling for each method, with {inversions} pairs out of order.").format(
-        size=num(formats.spaced(programs.size("sortshow"))), highest=theory.HIGHEST,
-        inversions=", ".join(num(formats.spaced(c)) for c in counts))
+    return _(data).format(size=num(formats.spaced(programs.size(program))), highest=theory.HIGHEST,
+                          inversions=", ".join(num(formats.spaced(c)) for c in counts))
+
+
+def sortshow_found(s: summary.Summary) -> str:
+    """sortshow on the first screen: each method's clocked time and counted work, and what they show."""
+    counted = {(w.function, w.unit): w.counted for w in s.work}
+    rows = []
+    for name in programs.methods(s.program):
+        comparisons = s.comparisons(name)
+        exchanges = counted.get((name, counts.EXCHANGES))
+        guesses = s.mispredicted(name)
+        mark = (f' <span class="changed wrong">{_("wrong result")}</span>' if name in s.wrong_methods else
+                f' <span class="changed">{_("changed")}</span>' if name in s.changed else "")
+        rows.append([f'<a href="#{s.program}-{name}">{name}</a>{mark}', clocked_cell(s.clocked(name)),
+                     "" if comparisons is None else formats.spaced(comparisons),
+                     "" if exchanges is None else formats.spaced(exchanges),
+                     "" if guesses is None else formats.spaced(guesses)])
+    return ("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each "
+                           "method:").format(size=num(formats.spaced(programs.size(s.program))))
+            + "</p>"
+            + table([_("method"), _("time, clocked"), _("comparisons"), _("exchanges"),
+                     _("wrong guesses (simulated)")], rows, {1, 2, 3, 4},
+                    label=_("sortshow: each method's time and work"))
+            + "<p>" + " ".join(prose(line) for line in wording.brief(s)) + " "
+            + _('<a href="#sortshow-control">Every method on four orders of data</a>.') + "</p></div>")
+
+
+def seqshow_found(s: summary.Summary) -> str:
+    """seqshow on the first screen: the number computed, both ways' calls, and what counting them cost."""
+    recursion, iteration = s.row(seqshow.RECURSION), s.row(seqshow.ITERATION)
+    marginal = s.marginal
+    if marginal and marginal.measurable:
+        cost = (_("Counting the calls takes most of the run: without the counting hook the same functions "
+                  "take {without} clocked, not the profiled run's {with_hook}.")
+                if marginal.seconds > marginal.with_hook / 2 else
+                _("Without the counting hook the same functions take {without} clocked, not the profiled "
+                  "run's {with_hook}.")).format(
+            without=num(formats.seconds(marginal.without)), with_hook=num(formats.seconds(marginal.with_hook)))
+    else:
+        cost = _("This profiled run took {run} of CPU time.").format(run=num(formats.duration(s.run_seconds)))
+    k = programs.size(s.program)
+    return ("<div><p>" + _("<b>seqshow</b>: F({k}) = {value}, twice.").format(
+                k=k, value=num(formats.spaced(theory.fibonacci(k)))) + " "
+            + _("By recursion: <b>{calls} calls</b>. By iteration: <b>{one} call</b>, {additions} "
+                "additions.").format(calls=num(formats.spaced(recursion.total_calls)),
+                                     one=num(formats.spaced(iteration.total_calls)),
+                                     additions=num(str(k - 1)))
+            + f" {cost}</p></div>")
+
+
+# What the first screen shows of each program, by its name.
+FOUND = {"sortshow": sortshow_found, "seqshow": seqshow_found}
 
 
 def lesson(summaries: list[summary.Summary]) -> str:
@@ -502,48 +477,7 @@ def lesson(summaries: list[summary.Summary]) -> str:
         said = _("Wrong results: the figures below are those of code that computes wrong.")
         items = "\n".join(f"<li><b>{escape(program)}</b>: {prose(sentence)}</li>" for program, sentence in wrong)
         parts.append(f'<div class="verdict mismatch wrong-result"><p>{said}</p>\n<ul>\n{items}\n</ul></div>')
-    for s in summaries:
-        if s.program == "sortshow":
-            counted = {(w.function, w.unit): w.counted for w in s.work}
-            rows = []
-            for name in programs.methods("sortshow"):
-                comparisons = s.comparisons(name)
-                exchanges = counted.get((name, counts.EXCHANGES))
-                guesses = s.mispredicted(name)
-                mark = (f' <span class="changed wrong">{_("wrong result")}</span>' if name in s.wrong_methods else
-                        f' <span class="changed">{_("changed")}</span>' if name in s.changed else "")
-                rows.append([f'<a href="#sortshow-{name}">{name}</a>{mark}', clocked_cell(s.clocked(name)),
-                             "" if comparisons is None else formats.spaced(comparisons),
-                             "" if exchanges is None else formats.spaced(exchanges),
-                             "" if guesses is None else formats.spaced(guesses)])
-            parts.append("<div><p>" + _("<b>sortshow</b>: a fresh filling of {size} numbers for each "
-                                        "method:").format(size=num(formats.spaced(programs.size(s.program))))
-                         + "</p>"
-                         + table([_("method"), _("time, clocked"), _("comparisons"), _("exchanges"),
-                                  _("wrong guesses (simulated)")], rows, {1, 2, 3, 4},
-                                 label=_("sortshow: each method's time and work"))
-                         + "<p>" + " ".join(prose(line) for line in wording.brief(s)) + " "
-                         + _('<a href="#sortshow-control">Every method on four orders of data</a>.') + "</p></div>")
-        else:
-            recursion, iteration = s.row("Fibonacci_rekurzivne"), s.row("Fibonacci_iteraci")
-            marginal = s.marginal
-            if marginal and marginal.measurable:
-                cost = (_("Counting the calls takes most of the run: without the counting hook the same functions "
-                          "take {without} clocked, not the profiled run's {with_hook}.")
-                        if marginal.seconds > marginal.with_hook / 2 else
-                        _("Without the counting hook the same functions take {without} clocked, not the profiled "
-                          "run's {with_hook}.")).format(
-                    without=num(formats.seconds(marginal.without)), with_hook=num(formats.seconds(marginal.with_hook)))
-            else:
-                cost = _("This profiled run took {run} of CPU time.").format(run=num(formats.duration(s.run_seconds)))
-            k = programs.size(s.program)
-            parts.append("<div><p>" + _("<b>seqshow</b>: F({k}) = {value}, twice.").format(
-                             k=k, value=num(formats.spaced(theory.fibonacci(k)))) + " "
-                         + _("By recursion: <b>{calls} calls</b>. By iteration: <b>{one} call</b>, {additions} "
-                             "additions.").format(calls=num(formats.spaced(recursion.total_calls)),
-                                                  one=num(formats.spaced(iteration.total_calls)),
-                                                  additions=num(str(k - 1)))
-                         + f" {cost}</p></div>")
+    parts += [FOUND[s.program](s) for s in summaries]
     agree = not any(s.mismatches for s in summaries)
     changed = [(s.program, sentence) for s in summaries for sentence in judged.changes(s)]
     if changed:
@@ -574,50 +508,64 @@ def takeaway(summaries: list[summary.Summary]) -> str:
     return "\n".join(parts)
 
 
+def sortshow_questions(sort: summary.Summary) -> list[tuple[str, str]]:
+    """sortshow's questions: bubble sort's comparisons, the slowest method and why, bubble sort at twice n."""
+    if not sort.row("bubblesort"):
+        return []
+    asked = []
+    n, work = programs.size(sort.program), theory.sortshow_work()
+    textbook = work["bubblesort"][counts.COMPARISONS]
+    counted = sort.comparisons("bubblesort")
+    asked.append((_("How many comparisons will bubble sort make for {n} numbers?").format(n=formats.spaced(n)),
+                  _("(n − 1)² = {textbook}: n − 1 passes, each of n − 1 comparisons of neighbours.").format(
+                      textbook=formats.spaced(textbook)) + " " + this_run(sort, "bubblesort", counted)))
+    clocked_methods = [name for name in programs.methods(sort.program) if sort.clocked(name)]
+    if clocked_methods:
+        slowest = max(clocked_methods, key=lambda name: sort.clocked(name).seconds)
+        guesses, comparisons = sort.mispredicted(slowest), sort.comparisons(slowest)
+        reason = (_("it made {comparisons} comparisons, and valgrind's model of a branch predictor guessed "
+                    "wrong {guesses} times which way one would go; the control experiment shows what of that "
+                    "costs time on this processor").format(comparisons=formats.spaced(comparisons),
+                                                           guesses=formats.spaced(guesses))
+                  if guesses is not None and comparisons is not None else
+                  _("it made the most work of the methods clocked"))
+        asked.append((_("Which sorting method will take longest, and why?"),
+                      _("{method}, {seconds} clocked: {reason}.").format(
+                          method=programs.method_name(slowest), seconds=formats.duration(
+                              sort.clocked(slowest).seconds), reason=reason)))
+    twice = theory.comparisons("bubblesort", 2 * n)
+    asked.append((_("What happens to bubble sort's time when n doubles?"),
+                  _("Its comparisons grow as (n − 1)²: {comparisons} for {n} numbers, {twice} for {doubled}, "
+                    "{ratio} times as many. Here {n} numbers took {seconds} (clocked): double n in main and run "
+                    "the demo again to see what the time does.").format(
+                      comparisons=formats.spaced(textbook), n=formats.spaced(n), twice=formats.spaced(twice),
+                      doubled=formats.spaced(2 * n), ratio=formats.decimal(twice / textbook),
+                      seconds=formats.duration(sort.clocked("bubblesort").seconds)
+                      if sort.clocked("bubblesort") else _("no time: not clocked"))))
+    return asked
+
+
+def seqshow_questions(seq: summary.Summary) -> list[tuple[str, str]]:
+    """seqshow's question: how many calls the recursion makes."""
+    if not seq.row(seqshow.RECURSION):
+        return []
+    k = programs.size(seq.program)
+    calls = theory.recursion(k)[counts.CALLS]
+    return [(_("How many calls will the recursion make for F({k})?").format(k=k),
+             _("2·F({next}) − 1 = {calls}: each call for n > 1 makes two more, so the calls grow like the "
+               "Fibonacci numbers themselves.").format(next=k + 1, calls=formats.spaced(calls)) + " "
+             + this_run(seq, seqshow.RECURSION, seq.row(seqshow.RECURSION).total_calls))]
+
+
+# The class's questions on each program, by its name, asked in this order.
+QUESTIONS = {"sortshow": sortshow_questions, "seqshow": seqshow_questions}
+
+
 def exercises(summaries: list[summary.Summary]) -> list[tuple[str, str]]:
     """Questions that ask the class to predict before it looks, each with its answer and the reason, from this
     run's figures and the theory."""
     found = {s.program: s for s in summaries}
-    sort, seq = found.get("sortshow"), found.get("seqshow")
-    asked = []
-    if sort and sort.row("bubblesort"):
-        n, work = programs.size("sortshow"), theory.sortshow_work()
-        textbook = work["bubblesort"][counts.COMPARISONS]
-        counted = sort.comparisons("bubblesort")
-        asked.append((_("How many comparisons will bubble sort make for {n} numbers?").format(n=formats.spaced(n)),
-                      _("(n − 1)² = {textbook}: n − 1 passes, each of n − 1 comparisons of neighbours.").format(
-                          textbook=formats.spaced(textbook)) + " " + this_run(sort, "bubblesort", counted)))
-        timed = [name for name in programs.methods("sortshow") if sort.clocked(name)]
-        if timed:
-            slowest = max(timed, key=lambda name: sort.clocked(name).seconds)
-            guesses, comparisons = sort.mispredicted(slowest), sort.comparisons(slowest)
-            reason = (_("it made {comparisons} comparisons, and valgrind's model of a branch predictor guessed "
-                        "wrong {guesses} times which way one would go; the control experiment shows what of that "
-                        "costs time on this processor").format(comparisons=formats.spaced(comparisons),
-                                                               guesses=formats.spaced(guesses))
-                      if guesses is not None and comparisons is not None else
-                      _("it made the most work of the methods clocked"))
-            asked.append((_("Which sorting method will take longest, and why?"),
-                          _("{method}, {seconds} clocked: {reason}.").format(
-                              method=programs.method_name(slowest), seconds=formats.duration(
-                                  sort.clocked(slowest).seconds), reason=reason)))
-        twice = theory.comparisons("bubblesort", 2 * n)
-        asked.append((_("What happens to bubble sort's time when n doubles?"),
-                      _("Its comparisons grow as (n − 1)²: {comparisons} for {n} numbers, {twice} for {doubled}, "
-                        "{ratio} times as many. Here {n} numbers took {seconds} (clocked): double n in main and run "
-                        "the demo again to see what the time does.").format(
-                          comparisons=formats.spaced(textbook), n=formats.spaced(n), twice=formats.spaced(twice),
-                          doubled=formats.spaced(2 * n), ratio=formats.decimal(twice / textbook),
-                          seconds=formats.duration(sort.clocked("bubblesort").seconds)
-                          if sort.clocked("bubblesort") else _("no time: not clocked"))))
-    if seq and seq.row(seqshow.RECURSION):
-        k = programs.size("seqshow")
-        calls = theory.recursion(k)[counts.CALLS]
-        asked.append((_("How many calls will the recursion make for F({k})?").format(k=k),
-                      _("2·F({next}) − 1 = {calls}: each call for n > 1 makes two more, so the calls grow like the "
-                        "Fibonacci numbers themselves.").format(next=k + 1, calls=formats.spaced(calls)) + " "
-                      + this_run(seq, seqshow.RECURSION, seq.row(seqshow.RECURSION).total_calls)))
-    return asked
+    return [question for program, ask in QUESTIONS.items() if program in found for question in ask(found[program])]
 
 
 def this_run(s: summary.Summary, function: str, counted: int | None) -> str:
@@ -631,19 +579,6 @@ def this_run(s: summary.Summary, function: str, counted: int | None) -> str:
     return _("This run counted {counted}.").format(counted=formats.spaced(counted))
 
 
-# Changes to make in the code, and what to look for on the page after running the demo again.
-TRY = [
-    N_("In <code>bubblesort</code>, stop the inner loop where the sorted part begins: <code>j &gt; i</code> "
-       "instead of <code>j &gt; 0</code>. Look at its comparisons, its exchanges and its time."),
-    N_("In <code>bubblesort</code>, stop when a pass exchanged nothing. Look at how many comparisons that saves on "
-       "random data."),
-    N_("In <code>quicksort</code>, take the first element as the pivot: <code>int mez = a[levy];</code>. Look at "
-       "its calls and comparisons."),
-    N_("In <code>Fibonacci_rekurzivne</code>, keep the numbers already computed in a table and return them. Look at "
-       "its calls and at the call graph."),
-]
-
-
 def try_it(summaries: list[summary.Summary]) -> str:
     """The class's turn: predict, then look; change the code, then run again."""
     asked = exercises(summaries)
@@ -655,7 +590,9 @@ def try_it(summaries: list[summary.Summary]) -> str:
     parts.append("<p>" + _("Change a method, run <code>cmake --workflow --preset demo</code> again and compare: the "
                            "page sets the changed code's counts beside the textbook's. "
                            "<code>git checkout -- sortshow seqshow</code> brings the textbook's code back.") + "</p>")
-    parts.append("<ul>" + "".join(f"<li>{whole(_(change))}</li>" for change in TRY) + "</ul>")
+    # changes to make in the code, each program's (its module's TRY), and what to look for after running again
+    parts.append("<ul>" + "".join(f"<li>{whole(_(change))}</li>" for module in programs.PROGRAMS.values()
+                                  for change in module.TRY) + "</ul>")
     parts.append("</section>")
     return "\n".join(parts)
 
@@ -684,7 +621,7 @@ def figure(name: str, value: float | None, unseen: bool = False) -> str:
     return formats.duration(value) if name == "seconds" else formats.spaced(round(value))
 
 
-def before_after(compared: list[tuple[str, list[history.Change]]]) -> str:
+def before_after(compared: list[tuple[str, list[history.FigureChange]]]) -> str:
     """This run beside earlier ones whose code differed: before → after, function by function."""
     if not compared:
         return ""
@@ -726,17 +663,11 @@ def measurement(summaries: list[summary.Summary]) -> str:
     return "\n".join(parts)
 
 
-def titles() -> dict[str, str]:
-    return {"sortshow": _("sortshow: sorting {size} numbers").format(
-                size=formats.spaced(programs.size("sortshow"))),
-            "seqshow": _("seqshow: F({k}) by recursion and by iteration").format(k=programs.size("seqshow"))}
-
-
 def program_section(s: summary.Summary) -> str:
     """What a teacher projects of one program: one screen that fits a projector's 1280x720 and a 1024x768
     screen, the result and what ran inside the hottest method."""
     p = s.program
-    chart = render_chart.sortshow_chart(s) if p == "sortshow" else render_chart.seqshow_chart(s)
+    chart = render_chart.chart(s)
     mismatch = "".join(f"<li>{escape(m)}</li>" for m in s.mismatches)
     if s.heat:
         name = hottest(s)
@@ -751,7 +682,7 @@ def program_section(s: summary.Summary) -> str:
                f"<ul>{mismatch}</ul></div>" if s.mismatches else "")
     return f"""<section id="{p}" class="program" aria-labelledby="{p}-title">
 <div class="screen">
-<h2 id="{p}-title">{escape(titles()[p])}</h2>
+<h2 id="{p}-title">{escape(programs.PROGRAMS[p].title(programs.size(p)))}</h2>
 {verdict}
 <h3 id="{p}-result" class="unseen">{_("{program}: the result").format(program=p)}</h3>
 <figure aria-describedby="{p}-times">{scroll(chart, _("{program}: the result").format(program=p))}</figure>
@@ -780,6 +711,37 @@ def graph_section(s: summary.Summary, graph: str | None) -> str:
 </section>"""
 
 
+def sortshow_grows(p: str, sizes: tuple[int, ...]) -> tuple[str, str, str]:
+    """How sortshow's cost grows with n: the section's title, the sizes run, and what each doubling does."""
+    title = _("{program}: how the cost grows with n").format(program=p)
+    intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) at n = "
+              "{sizes}; the last size, {size}, is the run above.").format(
+        sizes=", ".join(formats.spaced(n) for n in sizes[:-1]), size=formats.spaced(sizes[-1]))
+    grows = _("Each doubling of n multiplies a quadratic method's work by about four, and quicksort's by a "
+              "little over 2: on logarithmic axes the quadratic methods' lines rise nearly twice as "
+              "steeply. n·log₂ n itself grows over these sizes as n to the power {power}: a power a little over "
+              "1 is what n log n looks like.").format(power=formats.decimal(theory.n_log_n_power(sizes)))
+    return title, intro, grows
+
+
+def seqshow_grows(p: str, sizes: tuple[int, ...]) -> tuple[str, str, str]:
+    """How seqshow's cost grows with k: the section's title, the arguments run, and what each step does."""
+    k = sizes[-1]
+    calls = {n: theory.recursion(n)[counts.CALLS] for n in (k - 2, k - 1, k)}
+    title = _("{program}: how the cost grows with k").format(program=p)
+    intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) for "
+              "F({sizes}); the last, F({k}), is the run above.").format(
+        sizes="), F(".join(str(n) for n in sizes[:-1]), k=k)
+    grows = _("Each step of k multiplies the recursion's calls by about {phi} (the golden ratio), two steps by "
+              "{phi2}; the iteration makes one addition more.").format(
+        phi=formats.decimal(calls[k] / calls[k - 1], 3), phi2=formats.decimal(calls[k] / calls[k - 2], 3))
+    return title, intro, grows
+
+
+# How each program's cost grows, in words, by its name.
+GROWS = {"sortshow": sortshow_grows, "seqshow": seqshow_grows}
+
+
 def growth_section(s: summary.Summary) -> str:
     """How the cost grows: the program's functions at the smaller sizes beside the demonstrated run, drawn, their
     growth fitted, and their counts at every size beside the theory."""
@@ -788,25 +750,7 @@ def growth_section(s: summary.Summary) -> str:
     p, sizes = s.program, growth.sizes(s.program)
     # where main is not the textbook's, the driver ran the largest size too (growth.driven)
     driven = s.growth[0].points[-1].driven
-    if growth.POWER[p]:
-        title = _("{program}: how the cost grows with n").format(program=p)
-        intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) at n = "
-                  "{sizes}; the last size, {size}, is the run above.").format(
-            sizes=", ".join(formats.spaced(n) for n in sizes[:-1]), size=formats.spaced(sizes[-1]))
-        grows = _("Each doubling of n multiplies a quadratic method's work by about four, and quicksort's by a "
-                  "little over 2: on logarithmic axes the quadratic methods' lines rise nearly twice as "
-                  "steeply. n·log₂ n itself grows over these sizes as n to the power {power}: a power a little over "
-                  "1 is what n log n looks like.").format(power=formats.decimal(theory.n_log_n_power(sizes)))
-    else:
-        k = sizes[-1]
-        calls = {n: theory.recursion(n)[counts.CALLS] for n in (k - 2, k - 1, k)}
-        title = _("{program}: how the cost grows with k").format(program=p)
-        intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) for "
-                  "F({sizes}); the last, F({k}), is the run above.").format(
-            sizes="), F(".join(str(n) for n in sizes[:-1]), k=k)
-        grows = _("Each step of k multiplies the recursion's calls by about {phi} (the golden ratio), two steps by "
-                  "{phi2}; the iteration makes one addition more.").format(
-            phi=formats.decimal(calls[k] / calls[k - 1], 3), phi2=formats.decimal(calls[k] / calls[k - 2], 3))
+    title, intro, grows = GROWS[p](p, sizes)
     if driven:
         intro = _("The same functions, compiled the same way, run by a small program of their own (a driver) at "
                   "every size: main is not the textbook's, so its run may differ from the driver's in its data or its "
@@ -875,7 +819,7 @@ def details_section(s: summary.Summary, ordinary: summary.Summary | None, summar
             f"{work_table(s)}" if s.work else "")
     return f"""<section id="{p}-details" class="details" aria-labelledby="{p}-details-title">
 <h2 id="{p}-details-title">{_("{program} in detail").format(program=p)}</h2>
-{f'<p id="{p}-data">{fillings()}</p>' if p == "sortshow" else ""}
+{f'<p id="{p}-data">{data}</p>' if (data := fillings(p)) else ""}
 <h3 id="{p}-printed">{_("{program}: what it printed").format(program=p)}</h3>
 {transcript(s)}
 <h3 id="{p}-account">{_("{program}: the time account").format(program=p)}</h3>
@@ -896,7 +840,7 @@ def details_section(s: summary.Summary, ordinary: summary.Summary | None, summar
 
 
 def page(summaries: list[summary.Summary], ordinary: dict[str, summary.Summary], graphs: dict[str, str | None],
-         build: str, compared: list[tuple[str, list[history.Change]]] = (), made: str = "") -> str:
+         build: str, compared: list[tuple[str, list[history.FigureChange]]] = (), made: str = "") -> str:
     """The lecture (id lecture), in the order a teacher tells it: what the run found, each program's result, how
     the cost grows, what to take away, the class's turn; then the reference (id reference), the evidence for each
     of its sentences: before and after, the call graphs, the growth step by step, what measuring costs and each

@@ -1,6 +1,7 @@
 """What the report knows of each program, one module per program, named in a comment at the top of the program's
-main.cpp: its functions, the size it works on, the source lines whose counts are its work, its messages in English.
-The theory (theory.py) computes what those functions must do; this package says what they are."""
+main.cpp: its functions, the size it works on, the source lines whose counts are its work, its messages in English,
+and what the page says of it alone (its title, the guide to its gprof report, the changes to try). The theory
+(theory.py) computes what those functions must do; this package says what they are."""
 
 import hashlib
 import re
@@ -143,3 +144,8 @@ def size(program: str) -> int:
 def control_size() -> int:
     """The control experiment's size: an eighth of sortshow's n (programs/sortshow.py)."""
     return max(size("sortshow") // sortshow.CONTROL_FRACTION, 2)
+
+
+def controlled(program: str) -> bool:
+    """Whether the program has a control experiment: the inputs of one in its module (CONTROL_INPUTS)."""
+    return hasattr(PROGRAMS[program], "CONTROL_INPUTS")

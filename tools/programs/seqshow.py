@@ -1,12 +1,12 @@
 """What the report knows of seqshow/main.cpp: its two ways of computing a Fibonacci number and their names, the
 argument it computes it for and how its growth is drawn, the source lines whose counts in a counting build are the
-work inside each, and its printed lines in English. A change to main.cpp that renames a function, rewrites a counted
-line or changes a message changes this file too (docs/hacking.md)."""
+work inside each, its printed lines in English, and the page's sentences about it alone. A change to main.cpp that
+renames a function, rewrites a counted line or changes a message changes this file too (docs/hacking.md)."""
 
 import re
 
 from counts import ADDITIONS, CALLS, ONES, ZEROS
-from i18n import N_
+from i18n import N_, _
 from linecounts import ENTRY, Rule
 
 SIZE = 40  # main's `int vstup` as the textbook has it: the member of the sequence both ways compute
@@ -46,3 +46,22 @@ GLOSS = {
     "Iterativni vypocet fibonaciho cisla 40. clenu posloupnosti": "Iterative computation of the Fibonacci number "
                                                                   "of the sequence's 40th member",
 }
+
+# What the page says of seqshow alone (as programs/sortshow.py says).
+RECURSIVE = RECURSION
+RECURSION_GUIDE = N_("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
+                     "it shows {outside} for <code>Fibonacci_rekurzivne</code>. The call graph shows all of them as "
+                     "<code>{called}</code>: {outside} call from <code>main</code> and {own} that the recursion "
+                     "made of itself.")
+CALLER_GUIDE = N_("A line above a function in the call graph names a caller and how many of the calls came from "
+                  "it: <code>1/1 main</code> above <code>Fibonacci_iteraci</code> says that its one call came from "
+                  "<code>main</code>.")
+TRY = [
+    N_("In <code>Fibonacci_rekurzivne</code>, keep the numbers already computed in a table and return them. Look at "
+       "its calls and at the call graph."),
+]
+
+
+def title(k: int) -> str:
+    """The heading of the program's screen, for its argument as built."""
+    return _("seqshow: F({k}) by recursion and by iteration").format(k=k)

@@ -1,13 +1,14 @@
-"""What the report knows of sortshow/main.cpp: its functions and the methods' textbook names, the size of its array,
-the source lines whose counts in a counting build are the work inside each method, and its printed lines in English.
-A change to main.cpp that renames a function, rewrites a counted line or changes a message changes this file too
-(docs/hacking.md)."""
+"""What the report knows of sortshow/main.cpp: its functions and the methods' textbook names, the size of its array, the
+source lines whose counts in a counting build are the work inside each method, its printed lines in English, and the
+page's sentences about it alone. A change to main.cpp that renames a function, rewrites a counted line or changes a
+message changes this file too (docs/hacking.md)."""
 
 import re
 from typing import NamedTuple
 
+import formats
 from counts import CALLS, COMPARISONS, EXCHANGES, STEPS
-from i18n import N_
+from i18n import N_, _
 from linecounts import ENTRY, Rule
 
 SIZE = 20000  # main's `const int size` as the textbook has it: the array that each method sorts
@@ -89,3 +90,31 @@ GLOSS = {
     "Shaker Sort.": "(the method's name, in English)",
     "Quick Sort.": "(the method's name, in English)",
 }
+
+# What the page says of sortshow alone (render_page, through programs.PROGRAMS).
+RECURSIVE = "quicksort"  # the recursion whose calls the guide to gprof's report explains
+# The data that the methods sort, with the generator's figures (theory.py); given only where a program has it.
+DATA = N_("{size} numbers from one generator, values 0 to {highest} (<code>rand() / 1000</code>), many "
+          "repeated; a fresh filling for each method, with {inversions} pairs out of order.")
+# How gprof's report shows the recursion (its calls as recursive_calls gives them) and the methods' caller.
+RECURSION_GUIDE = N_("The flat profile's <code>calls</code> column counts only the calls from outside a recursion: "
+                     "it shows {outside} for <code>quicksort</code>. The call graph shows all of them as "
+                     "<code>{called}</code>: {outside} call from <code>main</code> and {own} that quicksort made of "
+                     "itself, one for each part of the array it split off.")
+CALLER_GUIDE = N_("A line above a function in the call graph names a caller and how many of the calls came from "
+                  "it: <code>{count}/{count} main</code> above <code>generujpole</code> says that all {count} of its "
+                  "calls came from <code>main</code>.")
+# Changes that the class's turn suggests making in the code.
+TRY = [
+    N_("In <code>bubblesort</code>, stop the inner loop where the sorted part begins: <code>j &gt; i</code> "
+       "instead of <code>j &gt; 0</code>. Look at its comparisons, its exchanges and its time."),
+    N_("In <code>bubblesort</code>, stop when a pass exchanged nothing. Look at how many comparisons that saves on "
+       "random data."),
+    N_("In <code>quicksort</code>, take the first element as the pivot: <code>int mez = a[levy];</code>. Look at "
+       "its calls and comparisons."),
+]
+
+
+def title(size: int) -> str:
+    """The heading of the program's screen, at its size as built."""
+    return _("sortshow: sorting {size} numbers").format(size=formats.spaced(size))
