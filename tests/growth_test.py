@@ -10,6 +10,7 @@ from math import log, sqrt
 from pathlib import Path
 
 import growth
+import profiled
 import render_page
 import summary
 from counts import CALLS, COMPARISONS
@@ -26,7 +27,7 @@ def fixture_growths(program: str, changed: set[str] = frozenset(), doctor=lambda
     largest = FIXTURES / f"{program}-{sizes[-1]}"
     run = summary.Run(program, "", 1.0, 1.0, largest.with_suffix(".gprof.txt").read_text(),
                       counts=largest.with_suffix(".gcov.txt").read_text())
-    s = summary.summarise(run, judge=False)
+    s = profiled.summarise(run, judge=False)
     s.changed = set(changed)
     runs = {size: (doctor(size, (FIXTURES / f"{program}-{size}.gprof.txt").read_text()),
                    edit((FIXTURES / f"{program}-{size}.gcov.txt").read_text())) for size in sizes[:-1]}
@@ -166,7 +167,7 @@ class Sentences(unittest.TestCase):
                               ("seqshow", "the last, F(40), is the run above")):
             for driven in (False, True):
                 with self.subTest(program=program, driven=driven):
-                    s = summary.summarise(summary.Run(program, "", 1.0, 1.0, ""), judge=False)
+                    s = profiled.summarise(summary.Run(program, "", 1.0, 1.0, ""), judge=False)
                     s.growth = list(fixture_growths(program).values())
                     for g in s.growth:
                         g.points[-1].driven = driven

@@ -104,7 +104,7 @@ class CzechPage(unittest.TestCase):
             sort.control = timing_test.real_control()  # the control experiment, its models and its sentences
             sort.run.layout = {"bubblesort": 0.2}  # and the placement's move beside the hook's cost
             name = "seqshow-static"
-            static = report_test.summary.summarise(report_test.summary.Run(
+            static = report_test.profiled.summarise(report_test.summary.Run(
                 "seqshow", "", 3.9, 3.18, report_test.fixture(name),
                 hook_report=(report_test.FIXTURES / f"{name}.hook.txt").read_text(),
                 machine=report_test.summary.Machine(2, 0.61, 0.12), clocked=report_test.clocked_times("seqshow"),
@@ -141,8 +141,8 @@ class CzechPage(unittest.TestCase):
         transcript = (ROOT / "tests" / "golden" / "sortshow.out").read_text()
         assert i18n.use("cs", Path(self.scratch.name))
         try:
-            s = report_test.summary.summarise(report_test.summary.Run("sortshow", transcript, 1.0, 1.0,
-                                                                      report_test.fixture("sortshow")))
+            s = report_test.profiled.summarise(report_test.summary.Run("sortshow", transcript, 1.0, 1.0,
+                                                                       report_test.fixture("sortshow")))
             page = render_page.page([s], {}, {}, "GCC 12.2.0")
         finally:
             i18n.use("en")

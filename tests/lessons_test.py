@@ -12,6 +12,7 @@ from statistics import median
 
 import clocked
 import history
+import profiled
 import render_page
 import report
 import summary
@@ -102,7 +103,7 @@ class Lessons(unittest.TestCase):
         # how the cost grows, from the growth's fixtures
         grown = []
         for program in ("sortshow", "seqshow"):
-            s = summary.summarise(summary.Run(program, "", 1.0, 1.0, ""), judge=False)
+            s = profiled.summarise(summary.Run(program, "", 1.0, 1.0, ""), judge=False)
             s.growth = list(fixture_growths(program).values())
             grown.append(words(render_page.growth_section(s)))
         cls.texts["growth"] = " ".join(grown)

@@ -22,6 +22,7 @@ from pathlib import Path
 
 import i18n
 import palette
+import profiled
 import render_chart
 import render_graph
 import render_growth
@@ -71,8 +72,9 @@ def speaking(language: str):
 
 def summarise(name, cpu):
     hook = FIXTURES / f"{name}.hook.txt"
-    return summary.summarise(summary.Run(name.split("-")[0], "", cpu, cpu, (FIXTURES / f"{name}.gprof.txt").read_text(),
-                                         hook_report=hook.read_text() if hook.is_file() else ""))
+    return profiled.summarise(summary.Run(name.split("-")[0], "", cpu, cpu,
+                                          (FIXTURES / f"{name}.gprof.txt").read_text(),
+                                          hook_report=hook.read_text() if hook.is_file() else ""))
 
 
 def chart(s: summary.Summary) -> str:

@@ -24,6 +24,7 @@ import gprofread
 import history
 import judged
 import palette
+import profiled
 import programs
 import render_chart
 import render_graph
@@ -57,9 +58,9 @@ def clocked_times(program):
 def summarise(name, program=None, wall=1.0, cpu=1.0, judge=True):
     program = program or name.split("-")[0]
     hook = FIXTURES / f"{name}.hook.txt"
-    return summary.summarise(summary.Run(program, "\nUkazka ...\n", wall, cpu, fixture(name),
-                                         hook_report=hook.read_text() if hook.is_file() else "",
-                                         clocked=clocked_times(program)), judge)
+    return profiled.summarise(summary.Run(program, "\nUkazka ...\n", wall, cpu, fixture(name),
+                                          hook_report=hook.read_text() if hook.is_file() else "",
+                                          clocked=clocked_times(program)), judge)
 
 
 # The static builds' fixtures and the CPU time that each run took.
@@ -140,7 +141,7 @@ class Judgement(unittest.TestCase):
 
     def test_extra_or_missing_call_counted_function_is_a_mismatch(self):
         run = summary.Run("sortshow", "", 1.0, 1.0, fixture("sortshow").replace("generujpole", "platform_rand"))
-        mismatches = summary.summarise(run).mismatches
+        mismatches = profiled.summarise(run).mismatches
         self.assertIn("platform_rand is call-counted in the profile, but it is no function of the program",
                       mismatches)
         self.assertIn("generujpole has no call count in the profile", mismatches)
@@ -238,7 +239,7 @@ def counted(program, reader="gcov", change=("", ""), table=True):
     lines = addresses.line_table((FIXTURES / f"{program}{suffix}.decodedline.txt").read_text()) if table else None
     run = summary.Run(program, "", 1.0, 1.0, fixture(program), counts=counts,
                       line_report=(FIXTURES / f"{program}-lines{suffix}.gprof.txt").read_text(), line_table=lines)
-    return summary.summarise(run)
+    return profiled.summarise(run)
 
 
 def heat_rows(page, label):
@@ -348,7 +349,7 @@ def decided(suffix="", reader="gcov"):
                       counts=(FIXTURES / f"sortshow.{reader}.txt").read_text(),
                       simulated=branches.simulated((FIXTURES / f"sortshow-model{suffix}.cachegrind.out").read_text()),
                       clocked=clocked_times("sortshow"))
-    return summary.summarise(run)
+    return profiled.summarise(run)
 
 
 class WhatDecidesTheTime(unittest.TestCase):
@@ -504,15 +505,15 @@ class Verdict(unittest.TestCase):
 
     def test_each_disagreement_turns_the_verdict(self):
         report, counts = fixture("sortshow"), (FIXTURES / "sortshow.gcov.txt").read_text()
-        good = summary.summarise(summary.Run("sortshow", "", 1.0, 1.0, report, counts=counts))
+        good = profiled.summarise(summary.Run("sortshow", "", 1.0, 1.0, report, counts=counts))
         self.assertEqual(good.mismatches, [])
         for what, (name, old, new), says in self.CASES:
             with self.subTest(what):
                 changed = {"sortshow.gprof.txt": report, "sortshow.gcov.txt": counts}
                 self.assertIn(old, changed[name])
                 changed[name] = changed[name].replace(old, new)
-                s = summary.summarise(summary.Run("sortshow", "", 1.0, 1.0, changed["sortshow.gprof.txt"],
-                                                  counts=changed["sortshow.gcov.txt"]))
+                s = profiled.summarise(summary.Run("sortshow", "", 1.0, 1.0, changed["sortshow.gprof.txt"],
+                                                   counts=changed["sortshow.gcov.txt"]))
                 self.assertIn(says, s.mismatches)
                 page = render_page.page([s], {}, {}, "GCC 12.2.0")
                 self.assertIn('<p class="verdict mismatch">', page)
@@ -523,7 +524,7 @@ class Verdict(unittest.TestCase):
 class Language(unittest.TestCase):
     def test_the_english_page_glosses_the_czech_transcript_and_keeps_gprofs_own_text(self):
         transcript = (FIXTURES.parent / "golden" / "sortshow.out").read_text()
-        s = summary.summarise(summary.Run("sortshow", transcript, 1.0, 1.0, fixture("sortshow")))
+        s = profiled.summarise(summary.Run("sortshow", transcript, 1.0, 1.0, fixture("sortshow")))
         page = render_page.page([s], {}, {}, "GCC 12.2.0")
         glossed = cells(page, "sortshow: what it printed, glossed")[1:]
         self.assertEqual([row[0] for row in glossed], transcript.split("\n")[:-1])
@@ -548,7 +549,7 @@ class Account(unittest.TestCase):
         run = summary.Run(program, "", wall, cpu, fixture(name),
                           hook_report=(FIXTURES / f"{name}.hook.txt").read_text(), machine=machine,
                           clocked=clocked_times, layout={"bubblesort": 0.08} if unhooked else None)
-        s = summary.summarise(run)
+        s = profiled.summarise(run)
         return wording.hook_costs(s) if hook else " ".join(wording.account(s))
 
     def test_wall_time_against_cpu_time(self):
@@ -571,7 +572,7 @@ class Account(unittest.TestCase):
 
     def test_a_time_that_is_no_whole_number_of_periods_in_binary(self):
         # 0.29 s is 28.999… periods of 0.01 s in floating point: 29 samples, ± 2·√29 samples
-        s = summary.summarise(summary.Run("sortshow", "", 1.0, 1.0, fixture("sortshow-model")))
+        s = profiled.summarise(summary.Run("sortshow", "", 1.0, 1.0, fixture("sortshow-model")))
         self.assertEqual(s.row("shakersort").samples, 29)
         self.assertEqual(cells(render_page.page([s], {}, {}, "GCC 12.2.0"), "sortshow-times")[2][:4],
                          ["shakersort", "1", "29", "0.29 s ± 0.11"])
@@ -596,7 +597,7 @@ class Account(unittest.TestCase):
         symbols = addresses.next_functions((FIXTURES / "seqshow-ordinary.symbols.txt").read_text())
         self.assertEqual(symbols["frame_dummy"], "Fibonacci_rekurzivne")
         run = summary.Run("seqshow", "", 1.0, 1.0, fixture("seqshow-sibling-calls"), next_functions=symbols)
-        text = " ".join(wording.account(summary.summarise(run, judge=False)))
+        text = " ".join(wording.account(profiled.summarise(run, judge=False)))
         self.assertIn("frame_dummy is code that runs once, at start or at exit; its 0.04 s are samples at the start "
                       "of Fibonacci_rekurzivne", text)
 
@@ -650,7 +651,7 @@ class History(unittest.TestCase):
         for case, text in [("as committed", source), ("at 10 000", source.replace("20000", "10000"))]:
             programs.read({"sortshow": text})
             run = summary.Run("sortshow", "\nUkazka ...\n", 1.0, 1.0, fixture("sortshow"), source=text)
-            found[case] = history.record([summary.summarise(run)])
+            found[case] = history.record([profiled.summarise(run)])
         self.assertEqual([history.textbook(kept) for kept in found.values()], [True, False])
         self.assertEqual([name for name, _then in history.baselines(found["at 10 000"], [found["as committed"]])],
                          ["previous"])
@@ -828,10 +829,10 @@ class WrongResult(unittest.TestCase):
                 run = summary.Run("seqshow", f"{heading}\n{printed}\n{heading}\n102334155\n", 1.0, 1.0,
                                   fixture("seqshow"))
                 self.assertEqual(judged.wrong_results(run), said)
-                self.assertEqual([m for m in summary.summarise(run).mismatches if "wrong" in m], said)
+                self.assertEqual([m for m in profiled.summarise(run).mismatches if "wrong" in m], said)
                 # changed code's wrong result is its own, said beside the change and no fault of the profile
                 run.source = (ROOT / "seqshow" / "main.cpp").read_text().replace("return r + F", "return r - F")
-                changed = summary.summarise(run)
+                changed = profiled.summarise(run)
                 self.assertEqual(([m for m in changed.mismatches if "wrong" in m], changed.wrong), ([], said))
 
     def test_a_sort_that_does_not_sort_is_the_first_finding(self):
@@ -844,11 +845,11 @@ class WrongResult(unittest.TestCase):
         said = ["selectsort left a[19 999] = 3 after a[19 998] = 32, sorting 20 000 numbers: it does not sort.",
                 "bubblesort changed the numbers it sorted: 7 was 1 times in its data and is 2 times in its result, "
                 "sorting 2 500 numbers: it does not sort."]
-        textbook = summary.summarise(run)
+        textbook = profiled.summarise(run)
         self.assertEqual((textbook.wrong, textbook.wrong_methods), (said, {"selectsort", "bubblesort"}))
         self.assertEqual([m for m in textbook.mismatches if "sort." in m], said)  # the textbook's: a fault
         run.source = (ROOT / "sortshow" / "main.cpp").read_text().replace("j <= n - 1", "j < n - 1")
-        changed = summary.summarise(run)
+        changed = profiled.summarise(run)
         self.assertEqual(([m for m in changed.mismatches if "sort." in m], changed.wrong), ([], said))
         # first on the first screen, its row marked, and first in the terminal
         lesson = render_page.lesson([changed])
@@ -868,7 +869,7 @@ class ChangedTakeaway(unittest.TestCase):
                           clocked=clocked_times("sortshow"),
                           counts=(FIXTURES / "sortshow.gcov.txt").read_text().replace(*descending),
                           source=(ROOT / "sortshow" / "main.cpp").read_text().replace(*descending))
-        (_title, sentences), = wording.takeaway(summary.summarise(run), None)
+        (_title, sentences), = wording.takeaway(profiled.summarise(run), None)
         self.assertEqual(sentences[0], "This run's bubble sort (bubblesort) is changed from the textbook's, and its "
                                        "comparisons were not counted: the lines that count them changed. The "
                                        "textbook's makes (n − 1)² = 399 960 001 for n = 20 000.")
@@ -1057,7 +1058,7 @@ class Main(unittest.TestCase):
         profile = (folder / "run" / "gmon.out").read_bytes()
         self.assertEqual(gmonfile.mend(profile), (profile, 0))  # nothing left to mend
         self.assertIn("gprof would have read 10 call counts of this profile wrong", run.note)
-        self.assertIn(run.note, wording.account(summary.summarise(run)))
+        self.assertIn(run.note, wording.account(profiled.summarise(run)))
 
 
 if __name__ == "__main__":

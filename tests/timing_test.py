@@ -20,6 +20,7 @@ import clocked
 import control
 import growth
 import model
+import profiled
 import render_page
 import report
 import summary
@@ -138,8 +139,8 @@ class TheControlExperiment(unittest.TestCase):
 
     def test_the_first_screen_changes_with_what_the_control_shows(self):
         # the same run, two outcomes of its control: the first screen says what each shows, and nothing else
-        s = summary.summarise(summary.Run("sortshow", "", 1.0, 1.0, (FIXTURES / "sortshow-model.gprof.txt")
-                                          .read_text()))
+        s = profiled.summarise(summary.Run("sortshow", "", 1.0, 1.0, (FIXTURES / "sortshow-model.gprof.txt")
+                                           .read_text()))
         screens = []
         for _name, (program, ordered, reverse), _verdict, brief in self.CASES[:2]:
             s.control = experiment(program, ordered, reverse)
@@ -315,7 +316,7 @@ def clocked_run(bubble, quick, recursion, iteration):
     seq = summary.Run("seqshow", "", 1.0, 1.0, (FIXTURES / "seqshow.gprof.txt").read_text(),
                       clocked={clocked.case(seqshow.RECURSION, 40): recursion,
                                clocked.case(seqshow.ITERATION, 40): iteration})
-    return summary.summarise(sort), summary.summarise(seq)
+    return profiled.summarise(sort), profiled.summarise(seq)
 
 
 class TheClosingScreen(unittest.TestCase):
@@ -494,8 +495,8 @@ class ARealControlExperiment(unittest.TestCase):
         self.assertEqual(len(self.control.cases), 16)
 
     def test_the_page_shows_every_case_and_says_only_what_the_rule_finds(self):
-        s = summary.summarise(summary.Run("sortshow", "", 1.0, 1.0, (FIXTURES / "sortshow-model.gprof.txt")
-                                          .read_text()))
+        s = profiled.summarise(summary.Run("sortshow", "", 1.0, 1.0, (FIXTURES / "sortshow-model.gprof.txt")
+                                           .read_text()))
         s.control = self.control
         page = render_page.page([s], {}, {}, "GCC 12.2.0")
         rows = re.findall(r"<tr><td>(\w+)</td><td>([^<]+)</td>",

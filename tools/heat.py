@@ -1,12 +1,6 @@
 """What a run's counts and samples are charged to: each function's counted work beside the theory's (and the
 branch simulator's mispredictions of each sorting method), and each method's source lines with their counts and
-the samples that gprof's profile by line puts on them, the heat maps. summary.py calls it as it reads a run; it
-names summary's classes for the type checker only."""
-
-from __future__ import annotations
-
-from dataclasses import dataclass
-from typing import TYPE_CHECKING
+the samples that gprof's profile by line puts on them, the heat maps. profiled.py calls it as it reads a run."""
 
 import counts
 import gprofread
@@ -16,47 +10,7 @@ import sampling
 import theory
 from formats import ns
 from i18n import _
-
-if TYPE_CHECKING:
-    from summary import Summary
-
-
-def too_few(samples: int) -> str:
-    return _("too few samples ({samples})").format(samples=samples)
-
-
-@dataclass
-class Work:
-    """One kind of work inside a function: counted in the counting build (or by the branch simulator), beside
-    the theory."""
-    function: str
-    unit: str  # counts.COMPARISONS, counts.EXCHANGES, ...
-    counted: int
-    expected: int | None  # None where no theory fixes it
-    form: str  # how the theory gets it, in the page's language
-    per_unit: str  # what one unit costs, where the cost model fixes it
-
-    @property
-    def agrees(self) -> bool:
-        return self.expected is None or self.counted == self.expected
-
-
-@dataclass
-class HeatLine:
-    """A source line of a function with its execution count and its sampled time."""
-    number: int
-    text: str
-    count: int | None  # None where the line has no code of its own
-    seconds: float
-    samples: int = 0
-    merged_into: int | None = None  # the line whose code the profiled build merged this one's into, where known
-    own_code: bool = True  # whether the profiled build has code of this line's own (known where its table was read)
-    given_from: tuple[int, ...] = ()  # never-run lines whose bins' samples were given to this one
-    mispredicted: int | None = None  # the branch simulator's count on this line, where it ran
-
-    @property
-    def never_ran(self) -> bool:
-        return self.count == 0
+from summary import HeatLine, Summary, Work, too_few
 
 
 def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:

@@ -1,12 +1,9 @@
 """A run held to the theory: its call counts and its work against what theory.py fixes for the same data, what its
 code computed wrong, what differs from the textbook's version, and what an ordinary build counts otherwise.
-summary.py calls it as it sets a run beside the theory; it names summary's classes for the type checker only."""
-
-from __future__ import annotations
+profiled.py calls it as it sets a run beside the theory."""
 
 import re
 from dataclasses import dataclass
-from typing import TYPE_CHECKING
 
 import formats
 import programs
@@ -15,15 +12,7 @@ import theory
 from formats import spaced, spaced_calls
 from i18n import _
 from programs import sortshow
-
-if TYPE_CHECKING:
-    from summary import Row, Run, Summary
-
-
-def hooked_calls(rows: list[Row]) -> int:
-    """The calls of the program's functions, on each of which the counting hook ran: those of the theory, and
-    main's one, which carries the hook like every function of the program."""
-    return sum(row.total_calls for row in rows) + 1
+from summary import Row, Run, Summary
 
 
 def mismatches(summary: Summary, graph: dict) -> list[str]:

@@ -21,7 +21,6 @@ import clocked
 import counts
 import formats
 import growth
-import heat
 import history
 import judged
 import palette
@@ -261,7 +260,7 @@ def hottest(s: summary.Summary) -> str:
 BRIEF_SHARE = 0.05
 
 
-def line_time(line: heat.HeatLine, period: float) -> str:
+def line_time(line: summary.HeatLine, period: float) -> str:
     """What a heat map says of a line's time: stated with its uncertainty only where the samples are enough."""
     if line.never_ran:
         if line.samples:
@@ -274,7 +273,7 @@ def line_time(line: heat.HeatLine, period: float) -> str:
     if not line.samples:
         return "" if line.count is None else _("no sample")
     if line.samples < summary.MIN_LINE_SAMPLES:
-        text = heat.too_few(line.samples)
+        text = summary.too_few(line.samples)
     else:
         text = sampled_time(line.seconds, line.samples, period)
     if line.given_from:
@@ -282,7 +281,7 @@ def line_time(line: heat.HeatLine, period: float) -> str:
     return text
 
 
-def heat_map(name: str, lines: list[heat.HeatLine], period: float, brief: bool = False,
+def heat_map(name: str, lines: list[summary.HeatLine], period: float, brief: bool = False,
              ident: str = "") -> str:
     """A method's lines with how often each ran, its mispredicted branches where they were simulated, and its
     time, darker where more of the method's time went; brief: only the lines that ran, other than braces, with

@@ -45,6 +45,7 @@ import growth
 import history
 import i18n
 import judged
+import profiled
 import programs
 import render_chart
 import render_graph
@@ -161,7 +162,7 @@ def run(program: Path, folder: Path, gprof: str, name: str, echo: bool = True) -
     wall and CPU time, and gprof's report of the profile."""
     print(_("== Starting {program} in {folder}").format(program=program.name, folder=folder), flush=True)
     transcript, wall, cpu, machine = execute(program, fresh(folder), echo)
-    profile = profiled(program, folder)
+    profile = left_profile(program, folder)
     mended, arcs = gmonfile.mend(profile.read_bytes())
     note = ""
     if arcs:
@@ -187,7 +188,7 @@ def fresh(folder: Path) -> Path:
     return folder
 
 
-def profiled(program: Path, folder: Path) -> Path:
+def left_profile(program: Path, folder: Path) -> Path:
     """The profile that a run left in its folder."""
     profile = folder / "gmon.out"
     if not profile.is_file():
@@ -199,7 +200,7 @@ def grow(args, program: str, size: int, folder: Path) -> tuple[str, list[results
     """The growth driver's profiled run of a program's functions at one size: gprof's report of its profile,
     kept beside it (gprof.txt), as the demonstrated runs' are, and the sorts it found wrong."""
     output = execute(args.growth, fresh(folder), arguments=(program, str(size)))[0]
-    profiled(args.growth, folder)
+    left_profile(args.growth, folder)
     report = subprocess.run([args.gprof, "-b", str(args.growth.resolve()), "gmon.out"], cwd=folder, check=True,
                             capture_output=True, text=True).stdout
     (folder / "gprof.txt").write_text(report)
@@ -386,7 +387,7 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
         print("\n" + _("== The same sources built the ordinary way (-O2 -pg), for comparison"), flush=True)
         for name, path in zip(programs.NAMES, args.ordinary):
             ordinary_run = run(path, out / "ordinary" / name, args.gprof, name, echo=False)
-            ordinary[name] = summary.summarise(dataclasses.replace(
+            ordinary[name] = profiled.summarise(dataclasses.replace(
                 ordinary_run, next_functions=where(args.objdump, path)[1], source=sources.get(name, "")), judge=False)
     growth_profiles = {}
     wrong_sorts: list[results.Wrong] = []  # sortshow's, as the drivers found them
@@ -551,7 +552,7 @@ def main(argv=None):
         return 1
     for name, s in ordinary.items():
         (out / f"{name}-ordinary.gprof.txt").write_text(s.run.report)
-    summaries = [with_growth(summary.summarise(r)) for r in runs]
+    summaries = [with_growth(profiled.summarise(r)) for r in runs]
     for s in summaries:
         (out / f"{s.program}.gprof.txt").write_text(s.run.report)
         (out / f"{s.program}.hook.txt").write_text(s.run.hook_report)

@@ -9,12 +9,7 @@ from typing import TYPE_CHECKING
 import addresses
 import branches
 import clocked
-import control
 import counts
-import gprofread
-import heat
-import judged
-import linecounts
 import programs
 import results
 import sampling
@@ -22,7 +17,6 @@ import theory
 from clocked import Clocked
 from control import Control
 from formats import ns, seconds
-from heat import HeatLine, Work, too_few
 from i18n import _
 from programs import sortshow
 
@@ -60,6 +54,50 @@ def differ(a: "Row", b: "Row") -> bool:
     """Whether two sampled times differ by more than their uncertainty: two standard deviations of the
     difference, the square root of the sum of their variances."""
     return abs(a.self_seconds - b.self_seconds) > sqrt(a.seconds_uncertainty ** 2 + b.seconds_uncertainty ** 2)
+
+
+def too_few(samples: int) -> str:
+    return _("too few samples ({samples})").format(samples=samples)
+
+
+@dataclass
+class Work:
+    """One kind of work inside a function: counted in the counting build (or by the branch simulator), beside
+    the theory."""
+    function: str
+    unit: str  # counts.COMPARISONS, counts.EXCHANGES, ...
+    counted: int
+    expected: int | None  # None where no theory fixes it
+    form: str  # how the theory gets it, in the page's language
+    per_unit: str  # what one unit costs, where the cost model fixes it
+
+    @property
+    def agrees(self) -> bool:
+        return self.expected is None or self.counted == self.expected
+
+
+@dataclass
+class HeatLine:
+    """A source line of a function with its execution count and its sampled time."""
+    number: int
+    text: str
+    count: int | None  # None where the line has no code of its own
+    seconds: float
+    samples: int = 0
+    merged_into: int | None = None  # the line whose code the profiled build merged this one's into, where known
+    own_code: bool = True  # whether the profiled build has code of this line's own (known where its table was read)
+    given_from: tuple[int, ...] = ()  # never-run lines whose bins' samples were given to this one
+    mispredicted: int | None = None  # the branch simulator's count on this line, where it ran
+
+    @property
+    def never_ran(self) -> bool:
+        return self.count == 0
+
+
+def hooked_calls(rows: "list[Row]") -> int:
+    """The calls of the program's functions, on each of which the counting hook ran: those of the theory, and
+    main's one, which carries the hook like every function of the program."""
+    return sum(row.total_calls for row in rows) + 1
 
 
 @dataclass
@@ -237,7 +275,7 @@ class Summary:
 
     @property
     def counted_calls(self) -> int:
-        return judged.hooked_calls(self.rows)
+        return hooked_calls(self.rows)
 
     @property
     def run_seconds(self) -> float:
@@ -320,63 +358,3 @@ class Summary:
         function = programs.plain(function)
         data = "program" if function in programs.methods("sortshow") else ""
         return self.run.clocked.get(clocked.case(function, size, data))
-
-
-def summarise(run: Run, judge: bool = True) -> Summary:
-    """The run's profile beside the theory. With judge, every call count that
-    disagrees with the theory is a mismatch."""
-    flat = {entry.name: entry for entry in gprofread.flat_profile(run.report)}
-    # The hook's symbols, which gprof shows only where they are named.
-    flat.update({entry.name: entry for entry in gprofread.flat_profile(run.hook_report)
-                 if entry.name in gprofread.HOOK_SYMBOLS})
-    graph = gprofread.call_graph(run.report)
-    period = gprofread.sample_period(run.report)
-    expected = theory.EXPECTED[run.program]()
-    changed = programs.changed(run.program, run.source) if run.source else set()
-    for e in expected:
-        if e.name in changed:  # its theory is the textbook's code's, for the same data
-            e.theory = _("textbook: {theory}").format(theory=e.theory)
-    if run.source:  # a function that a student added and main calls, beside the textbook's
-        known = {e.name for e in expected} | {"main"}
-        for name, entry in graph.items():
-            if name not in known and entry.called and programs.defines(run.source, name):
-                expected.append(theory.Expected(name=name, called=entry.called,
-                                                from_main=dict(entry.callers).get("main", 0),
-                                                theory=_("not in the textbook version"), added=True))
-    sampled = sum(entry.self_seconds for entry in flat.values())
-    share = (lambda seconds: seconds / sampled) if sampled > 0 else (lambda seconds: 0.0)
-    rows = []
-    for e in expected:
-        entry, counted = flat.get(e.name), graph.get(e.name)
-        seconds = entry.self_seconds if entry else 0.0
-        rows.append(Row(e, counted.called if counted else "", counted.total_calls if counted else 0,
-                        dict(counted.callers) if counted else {}, seconds, sampling.count(seconds, period),
-                        share(seconds)))
-    rows.sort(key=lambda row: row.self_seconds, reverse=True)
-    names = {e.name for e in expected} | {"main"}
-    hooked = [entry for name, entry in flat.items() if name in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
-    hook_seconds = sum(entry.self_seconds for entry in hooked)
-    hook = Hook([entry.name for entry in hooked], hook_seconds, sampling.count(hook_seconds, period),
-                judged.hooked_calls(rows), share(hook_seconds))
-    own = sum(entry.self_seconds for name, entry in flat.items() if name in names)
-    others = [(name, entry.self_seconds) for name, entry in flat.items()
-              if name not in names and name not in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
-    summary = Summary(run, rows, hook, period, sampled, own, others, changed=changed)
-    if run.source and judge:  # the ordinary build's profile may lose functions that were called
-        called = {programs.plain(name) for name, entry in graph.items() if entry.total_calls}
-        summary.unused = [name for name in programs.defined(run.source) if name not in called]
-    if run.counts:
-        lines = linecounts.line_counts(run.counts)
-        summary.work = heat.counted_work(summary, lines)
-        summary.heat = heat.heat_maps(summary, lines)
-    if run.clocked or run.control_simulated or run.control_counts:
-        if run.program == "sortshow":
-            summary.control = control.build(programs.control_size(), run.clocked, run.control_simulated,
-                                            run.control_counts, changed)
-    summary.work += heat.mispredicted_work(summary)
-    if judge:
-        wrong = judged.wrong_results(run)
-        summary.wrong = wrong
-        summary.wrong_methods = {w.method for w in run.wrong_sorts}
-        summary.mismatches = judged.disagreements(summary, graph, wrong)
-    return summary
