@@ -9,9 +9,11 @@ import unittest
 from math import log, sqrt
 from pathlib import Path
 
+import grown
 import growth
 import profiled
 import render_page
+import sampling
 import summary
 from counts import CALLS, COMPARISONS
 from programs import seqshow
@@ -123,7 +125,7 @@ class Growth(unittest.TestCase):
                 fit = growth.time_fit(g)
                 if fit is not None:
                     self.assertGreaterEqual(fit.points, 2)
-                    self.assertTrue(all(p.samples >= summary.MIN_LINE_SAMPLES for p in g.points[-fit.points:]))
+                    self.assertTrue(all(p.samples >= sampling.MIN_LINE_SAMPLES for p in g.points[-fit.points:]))
         self.assertIsNone(growth.time_fit(self.sort["quicksort"]))  # no sample at any size
         bubble = growth.time_fit(self.sort["bubblesort"])
         self.assertLess(abs(bubble.value - 2), bubble.uncertainty)
@@ -131,11 +133,11 @@ class Growth(unittest.TestCase):
     def test_a_time_fit_weighs_each_size_by_its_samples(self):
         # two sizes, a quadratic time: the exponent 2 exactly, and two standard deviations of it from the
         # samples alone, 2·sqrt(1/N₁ + 1/N₂) / ln 2
-        points = [growth.Point(1000, 1, 0.25, 25), growth.Point(2000, 1, 1.0, 100)]
-        fit = growth.time_fit(growth.Growth("sortshow", "bubblesort", points))
+        points = [grown.Point(1000, 1, 0.25, 25), grown.Point(2000, 1, 1.0, 100)]
+        fit = growth.time_fit(grown.Growth("sortshow", "bubblesort", points))
         self.assertAlmostEqual(fit.value, 2.0, places=12)
         self.assertAlmostEqual(fit.uncertainty, 2 * sqrt(1 / 25 + 1 / 100) / log(2), places=12)
-        step = growth.steps(growth.Growth("sortshow", "bubblesort", points))[0]
+        step = growth.steps(grown.Growth("sortshow", "bubblesort", points))[0]
         self.assertAlmostEqual(step.time, 4.0)
         self.assertAlmostEqual(step.time_uncertainty, 2 * 4.0 * sqrt(1 / 25 + 1 / 100))
 
@@ -153,8 +155,8 @@ class ChangedGrowth(unittest.TestCase):
                                                                 "base", (1 + sqrt(5)) / 2)]
         for case, calls, kind, value in cases:
             with self.subTest(case=case):
-                points = [growth.Point(k, calls(k), 0.0, 0) for k in range(30, 41, 2)]
-                g = growth.Growth("seqshow", seqshow.RECURSION, points, changed=True)
+                points = [grown.Point(k, calls(k), 0.0, 0) for k in range(30, 41, 2)]
+                g = grown.Growth("seqshow", seqshow.RECURSION, points, changed=True)
                 g.kind = growth.kind(g)
                 self.assertEqual(g.kind, kind)
                 self.assertAlmostEqual(growth.work_fit(g).value, value, places=3)

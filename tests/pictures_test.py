@@ -21,6 +21,7 @@ from contextlib import contextmanager
 from pathlib import Path
 
 import i18n
+import grown
 import palette
 import profiled
 import render_chart
@@ -398,7 +399,7 @@ class Colours(unittest.TestCase):
     def test_each_series_of_a_growth_picture_has_a_colour_and_a_marker_of_its_own(self):
         # the textbook's four methods and two that a student adds: none takes another's colour or marker
         growths = list(fixture_growths("sortshow").values())
-        added = [render_growth.growth.Growth("sortshow", name, g.points) for name, g in
+        added = [grown.Growth("sortshow", name, g.points) for name, g in
                  zip(("insertsort", "mergesort"), growths)]
         svg = render_growth.chart(growths + added)
         colours = [colour for colour in palette.SERIES if f'fill="{colour}"' in svg]

@@ -18,6 +18,7 @@ from statistics import median
 import branches
 import clocked
 import control
+import grown
 import growth
 import model
 import profiled
@@ -243,9 +244,9 @@ class GrowthByTheClock(unittest.TestCase):
         points = []
         for n in (1250, 2500, 5000, 10000, 20000):
             t = 1e-9 * n ** exponent
-            points.append(growth.Point(n, 1, 0.0, 0, {"comparisons": (n - 1) ** 2}, {"comparisons": (n - 1) ** 2},
-                                       clocked=clocked.Clocked((0.99 * t, t, 1.01 * t))))
-        return growth.Growth("sortshow", "bubblesort", points)
+            points.append(grown.Point(n, 1, 0.0, 0, {"comparisons": (n - 1) ** 2}, {"comparisons": (n - 1) ** 2},
+                                      clocked=clocked.Clocked((0.99 * t, t, 1.01 * t))))
+        return grown.Growth("sortshow", "bubblesort", points)
 
     def test_every_step_and_the_exponent_with_its_spread(self):
         for exponent in (2.0, 1.0):
@@ -287,24 +288,24 @@ class GrowthByTheClock(unittest.TestCase):
         for n, factor, percent in zip(sizes, off, spread):
             t = 1e-9 * n ** 2 * factor
             c = clocked.Clocked((t * (1 - percent / 100), t, t * (1 + percent / 100)))
-            clocked_points.append(growth.Point(n, 1, 0.0, 0, clocked=c))
-            sampled_points.append(growth.Point(n, 1, t, 5 * percent))
+            clocked_points.append(grown.Point(n, 1, 0.0, 0, clocked=c))
+            sampled_points.append(grown.Point(n, 1, t, 5 * percent))
         xs = [math.log(n) for n in sizes]
         for case, points, weights, scatter in [
                 ("clocked", clocked_points, [1 / max(p.clocked.notch / p.time, growth.LEAST_SPREAD) ** 2
                                              for p in clocked_points], True),
                 ("sampled", sampled_points, [float(p.samples) for p in sampled_points], False)]:
             with self.subTest(case):
-                fit = growth.time_fit(growth.Growth("sortshow", "bubblesort", points))
+                fit = growth.time_fit(grown.Growth("sortshow", "bubblesort", points))
                 slope, uncertainty = apart(xs, [math.log(p.time) for p in points], weights, scatter)
                 self.assertAlmostEqual(fit.value, slope, places=9)
                 self.assertAlmostEqual(fit.uncertainty, uncertainty, places=9)
                 self.assertNotAlmostEqual(slope, 2.0, places=3)  # the weights matter here
 
     def test_the_iteration_grows_by_nanoseconds_per_step(self):
-        points = [growth.Point(k, 1, 0.0, 0, clocked=clocked.Clocked((20e-9 + 0.5e-9 * k,) * 3))
+        points = [grown.Point(k, 1, 0.0, 0, clocked=clocked.Clocked((20e-9 + 0.5e-9 * k,) * 3))
                   for k in range(30, 41, 2)]
-        fit = growth.time_fit(growth.Growth("seqshow", seqshow.ITERATION, points))
+        fit = growth.time_fit(grown.Growth("seqshow", seqshow.ITERATION, points))
         self.assertAlmostEqual(fit.value, 0.5, places=9)  # ns per step of k
 
 

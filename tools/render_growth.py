@@ -12,9 +12,10 @@ from dataclasses import dataclass
 from math import ceil, floor, log10
 
 import formats
+import grown
 import growth
 import programs
-import summary
+import sampling
 from counts import CALLS
 from i18n import _
 from palette import INK, MEASUREMENT, MUTED, PAPER, SERIES
@@ -34,7 +35,7 @@ def name(function: str) -> str:
     return _(function)
 
 
-def labelled(g: growth.Growth) -> str:
+def labelled(g: grown.Growth) -> str:
     """A function's name, marked where its code is not the textbook's."""
     return name(g.function) + (f" ({_('changed')})" if g.changed else "")
 
@@ -60,7 +61,7 @@ def fit_text(kind: str, fit: growth.Fit | None, few: str = "", brief: bool = Fal
     return text
 
 
-def time_fit_text(g: growth.Growth, fit: growth.Fit | None, few: str = "", brief: bool = False) -> str:
+def time_fit_text(g: grown.Growth, fit: growth.Fit | None, few: str = "", brief: bool = False) -> str:
     """A fitted growth of the time: as fit_text, but a line's (the iteration's) in nanoseconds per step of k."""
     if fit is None or g.kind != "line":
         return fit_text(g.kind, fit, few, brief)
@@ -89,17 +90,17 @@ def times(value: float | None, uncertainty: float = 0.0) -> str:
     return f"{formats.decimal(value)}×"
 
 
-def few_samples(g: growth.Growth) -> str:
+def few_samples(g: grown.Growth) -> str:
     """Why a function's time is not drawn at every size."""
     stated = sum(p.time_stated for p in g.points)
     if not stated:
         return _("too few samples at every size to time it ({least} at least)").format(
-            least=summary.MIN_LINE_SAMPLES)
+            least=sampling.MIN_LINE_SAMPLES)
     return _("samples enough to time it ({least} at least) at {timed} of {sizes} sizes").format(
-        least=summary.MIN_LINE_SAMPLES, timed=stated, sizes=len(g.points))
+        least=sampling.MIN_LINE_SAMPLES, timed=stated, sizes=len(g.points))
 
 
-def steps_note(growths: list[growth.Growth]) -> str:
+def steps_note(growths: list[grown.Growth]) -> str:
     """What one step of the steps table is, and what a dash there means."""
     program = growths[0].program
     sizes = " → ".join(size_label(program, p.size) for p in growths[0].points)
@@ -113,7 +114,7 @@ def steps_note(growths: list[growth.Growth]) -> str:
     return text + " " + _("A dash: too few samples at either size to state how the time grew.")
 
 
-def steps_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[list[str]]]]:
+def steps_table(growths: list[grown.Growth]) -> tuple[list[str], list[list[list[str]]]]:
     """Each function's growth from each size to the next, of its work and of its time, and the fitted growth of
     each, the work's beside the theory's (for changed code, the textbook's): each cell a list of figures, which
     may break between them and never inside one."""
@@ -133,7 +134,7 @@ def steps_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[list
     return head, rows
 
 
-def counts_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[str]]]:
+def counts_table(growths: list[grown.Growth]) -> tuple[list[str], list[list[str]]]:
     """Each function's work at every size, every count of it that was counted (calls from the profile where the
     lines were not counted) beside the theory's, and its time beside the first."""
     program = growths[0].program
@@ -160,7 +161,7 @@ def counts_table(growths: list[growth.Growth]) -> tuple[list[str], list[list[str
     return head, rows
 
 
-def reading(growths: list[growth.Growth]) -> list[str]:
+def reading(growths: list[grown.Growth]) -> list[str]:
     """What the growth shows, a sentence a function."""
     found = []
     for g in growths:
@@ -281,7 +282,7 @@ def _seconds_tick(value: float) -> str:
             return f"{formats.plain(round(value * scale, 6))} {unit}"
 
 
-def chart(growths: list[growth.Growth]) -> str:
+def chart(growths: list[grown.Growth]) -> str:
     """The program's growth picture: its work counted and its time sampled against the size."""
     program = growths[0].program
     sizes = [p.size for p in growths[0].points]

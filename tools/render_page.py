@@ -272,7 +272,7 @@ def line_time(line: summary.HeatLine, period: float) -> str:
         return _("merged")
     if not line.samples:
         return "" if line.count is None else _("no sample")
-    if line.samples < summary.MIN_LINE_SAMPLES:
+    if line.samples < sampling.MIN_LINE_SAMPLES:
         text = summary.too_few(line.samples)
     else:
         text = sampled_time(line.seconds, line.samples, period)
@@ -298,7 +298,7 @@ def heat_map(name: str, lines: list[summary.HeatLine], period: float, brief: boo
            + (f'<th class="r">{_("mispredicted")}<br>{_("(simulated)")}</th>' if guesses else "")
            + f'<th class="r">{_("time sampled")}</th><th>{_("source")}</th></tr>']
     for line in lines:
-        stated = line.samples >= summary.MIN_LINE_SAMPLES and not line.never_ran
+        stated = line.samples >= sampling.MIN_LINE_SAMPLES and not line.never_ran
         ran = line.count and line.text.strip(" {}") and line.own_code
         if brief and not ran and not (stated and line.seconds >= least):
             continue
@@ -349,7 +349,7 @@ def heat_note(s: summary.Summary, first: str) -> str:
                  "code: samples that fell in a bin shared with a line that never ran are given to the line that ran "
                  "beside it in the code, marked \"(+ line N)\"; where no such line ran, the line that never ran keeps "
                  "them and says that they fell on code it shares.").format(
-            least=summary.MIN_LINE_SAMPLES)
+            least=sampling.MIN_LINE_SAMPLES)
     if s.run.simulated is not None:
         note += " " + _("\"mispredicted (simulated)\": the wrong guesses of valgrind's branch simulator on the "
                         "line, a model of a simple branch predictor, not of this processor.")
@@ -376,23 +376,23 @@ def guide(s: summary.Summary, first: summary.Summary) -> str:
              "which this build links into the profiled program.")
     period = s.sample_period
     if first is not s and first.sample_period == period:
-        sampling = _('"Each sample counts as …": as under <a href="#{first}-gprof">{first}: gprof\'s own report</a>.'
-                     ).format(first=first.program)
+        samples_note = _('"Each sample counts as …": as under <a href="#{first}-gprof">{first}: gprof\'s own '
+                         'report</a>.').format(first=first.program)
     else:
-        sampling = _("\"Each sample counts as {quoted} seconds\": {rate} times a second the runtime notes where the "
-                     "program is, and each note adds {period} to the function it finds there. A function that was "
-                     "never found shows 0.00: it drew no sample, which is not the same as no time. Time spread over a "
-                     "run escapes every sample with a chance of about 5 % when it adds up to three sampling periods: "
-                     "so no sample means less than {bound}, with 95 % confidence.").format(
+        samples_note = _("\"Each sample counts as {quoted} seconds\": {rate} times a second the runtime notes where "
+                         "the program is, and each note adds {period} to the function it finds there. A function "
+                         "that was never found shows 0.00: it drew no sample, which is not the same as no time. Time "
+                         "spread over a run escapes every sample with a chance of about 5 % when it adds up to three "
+                         "sampling periods: so no sample means less than {bound}, with 95 % confidence.").format(
             quoted=f"{period:g}", rate=round(1 / period), period=formats.seconds(period),
-            bound=formats.seconds(summary.NO_SAMPLE_PERIODS * period))
+            bound=formats.seconds(sampling.NO_SAMPLE_PERIODS * period))
     hook = _("gprof leaves the counting hook out of its report unless it is named. The second report below names "
              "it:")
     symbols = " ".join(f"-p{symbol}" for symbol in s.hook.symbols or ["mcount", "__mcount_internal"])
     return f"""<ul>
 <li>{whole(recursion)}</li>
 <li>{whole(caller)} {whole(main)}</li>
-<li>{whole(sampling)}</li>
+<li>{whole(samples_note)}</li>
 <li>{whole(hook)}</li>
 </ul>
 <pre tabindex="0">gprof -b -p {symbols} {s.program} gmon.out</pre>"""

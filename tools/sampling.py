@@ -7,6 +7,22 @@ from math import sqrt
 
 DEVIATIONS = 2
 
+# A time from n samples is stated within the uncertainty of this
+# convention, two standard deviations of sqrt(n) samples. Below 25 samples that
+# is more than two fifths of the time: a figure per call from so few is noise
+# shown as precision, and the report says so instead.
+MIN_SAMPLES = 25
+
+# A time on a source line, or a method's that few samples catch (quicksort's),
+# is stated only where it is larger than its uncertainty, 2·sqrt(n) samples:
+# from 5 samples on. Fewer are "too few".
+MIN_LINE_SAMPLES = 5
+
+# Time spread over a run draws samples like a Poisson process: a function that
+# took three sampling periods in all draws none with a chance of e^-3, about
+# 5 %. So "no sample" means, with 95 % confidence, less than three periods.
+NO_SAMPLE_PERIODS = 3
+
 
 def stated(deviation: float) -> float:
     """The uncertainty stated of a figure with this standard deviation."""

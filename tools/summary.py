@@ -4,12 +4,12 @@ demo (markdown, chart, call graph, page) draws on a Summary."""
 
 from dataclasses import dataclass, field
 from math import sqrt
-from typing import TYPE_CHECKING
 
 import addresses
 import branches
 import clocked
 import counts
+import grown
 import programs
 import results
 import sampling
@@ -20,34 +20,16 @@ from formats import ns, seconds
 from i18n import _
 from programs import sortshow
 
-if TYPE_CHECKING:
-    from growth import Growth  # growth.py reads a Summary and stands above this module: named for the type checker
 
 # Where no sample shows the counting hook, it explains the time that the
 # profile cannot see only where the counted calls, at a plausible cost each,
 # add up to it (a build that runs the hook outside the profiled text).
 HOOK_NS_PER_CALL_MAX = 50.0
 
-# A time from n samples is stated within the uncertainty of sampling.py's one
-# convention, two standard deviations of sqrt(n) samples. Below 25 samples that
-# is more than two fifths of the time: a figure per call from so few is noise
-# shown as precision, and the report says so instead.
-MIN_SAMPLES = 25
-
-# A time on a source line, or a method's that few samples catch (quicksort's),
-# is stated only where it is larger than its uncertainty, 2·sqrt(n) samples:
-# from 5 samples on. Fewer are "too few".
-MIN_LINE_SAMPLES = 5
-
-# Time spread over a run draws samples like a Poisson process: a function that
-# took three sampling periods in all draws none with a chance of e^-3, about
-# 5 %. So "no sample" means, with 95 % confidence, less than three periods.
-NO_SAMPLE_PERIODS = 3
-
 
 def no_sample(period: float) -> str:
     """The one wording for a function that drew no sample."""
-    return _("no sample (< {bound})").format(bound=seconds(NO_SAMPLE_PERIODS * period))
+    return _("no sample (< {bound})").format(bound=seconds(sampling.NO_SAMPLE_PERIODS * period))
 
 
 def differ(a: "Row", b: "Row") -> bool:
@@ -165,7 +147,7 @@ class Row:
 
     @property
     def enough_samples(self) -> bool:
-        return self.samples >= MIN_SAMPLES
+        return self.samples >= sampling.MIN_SAMPLES
 
     @property
     def per_unit(self) -> str:
@@ -209,7 +191,7 @@ class Hook:
     def per_call(self) -> str:
         """The samples that the profile puts on the hook, per run of it: what it is charged with."""
         brief = self.charged
-        return brief if not brief or self.samples < MIN_SAMPLES else _("{ns} ns per call").format(
+        return brief if not brief or self.samples < sampling.MIN_SAMPLES else _("{ns} ns per call").format(
             ns=ns(self.seconds, self.calls))
 
     @property
@@ -217,7 +199,7 @@ class Hook:
         """The same in brief, under a heading that says what it is: 8.5 ns."""
         if not self.samples:
             return ""
-        return f"{ns(self.seconds, self.calls)} ns" if self.samples >= MIN_SAMPLES else too_few(self.samples)
+        return f"{ns(self.seconds, self.calls)} ns" if self.samples >= sampling.MIN_SAMPLES else too_few(self.samples)
 
 
 @dataclass
@@ -263,7 +245,7 @@ class Summary:
     wrong_methods: set[str] = field(default_factory=set)  # the methods whose sort is wrong (results.py)
     uncounted: dict[str, list[str]] = field(default_factory=dict)  # a changed function's counts no line gives
     unused: list[str] = field(default_factory=list)  # functions the source defines and the run never called
-    growth: "list[Growth]" = field(default_factory=list)  # each function's growth over the sizes, where run
+    growth: list[grown.Growth] = field(default_factory=list)  # each function's growth over the sizes, where run
 
     @property
     def program(self) -> str:
