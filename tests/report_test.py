@@ -869,7 +869,7 @@ class ChangedTakeaway(unittest.TestCase):
                           clocked=clocked_times("sortshow"),
                           counts=(FIXTURES / "sortshow.gcov.txt").read_text().replace(*descending),
                           source=(ROOT / "sortshow" / "main.cpp").read_text().replace(*descending))
-        (_title, sentences), = wording.takeaway(profiled.summarise(run), None)
+        (_title, sentences), = wording.takeaway([profiled.summarise(run)])
         self.assertEqual(sentences[0], "This run's bubble sort (bubblesort) is changed from the textbook's, and its "
                                        "comparisons were not counted: the lines that count them changed. The "
                                        "textbook's makes (n − 1)² = 399 960 001 for n = 20 000.")
@@ -880,7 +880,7 @@ class ChangedTakeaway(unittest.TestCase):
         times = dict(seq.run.clocked)
         seq.run.clocked = {case: clocked.Clocked(tuple(v * 1e-9 for v in c.times)) if "rekurzivne" in case else c
                            for case, c in times.items()}  # a memo's look-ups: nanoseconds
-        said = " ".join(wording.takeaway(None, seq)[0][1])
+        said = " ".join(wording.takeaway([seq])[0][1])
         self.assertRegex(said, r"the recursion was [\d ]+ times as fast")
         self.assertNotIn("the iteration was", said)
 

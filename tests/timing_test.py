@@ -324,7 +324,7 @@ class TheClosingScreen(unittest.TestCase):
     def test_the_ratios_from_the_clocked_medians(self):
         sort, seq = clocked_run(clocked.Clocked((0.40, 0.42, 0.44)), clocked.Clocked((0.0007, 0.0006, 0.0005)),
                                 clocked.Clocked((0.80, 0.81, 0.82)), clocked.Clocked((25e-9, 27e-9, 26e-9)))
-        lessons = dict(wording.takeaway(sort, seq))
+        lessons = dict(wording.takeaway([sort, seq]))
         quadratic = " ".join(lessons["Quadratic against n log n"])
         # 0.42 / 0.0006 = 700; notches 1.57 × 0.04 / √3 = 0.036258 and 1.57 × 0.0002 / √3 = 0.00018129:
         # from 0.383742 / 0.00078129 = 491 to 0.456258 / 0.00041871 = 1 090
@@ -339,7 +339,7 @@ class TheClosingScreen(unittest.TestCase):
     def test_no_time_where_nothing_was_clocked(self):
         sort, seq = clocked_run(None, None, None, None)
         sort.run.clocked, seq.run.clocked = {}, {}
-        text = " ".join(sentence for _title, sentences in wording.takeaway(sort, seq) for sentence in sentences)
+        text = " ".join(sentence for _title, sentences in wording.takeaway([sort, seq]) for sentence in sentences)
         self.assertNotIn("Clocked", text)
 
 

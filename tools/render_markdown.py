@@ -78,8 +78,7 @@ def markdown(summaries: list[summary.Summary]) -> str:
             steps_head, steps = render_growth.steps_table(s.growth)
             lines += _table(steps_head, [[" ".join(cell) for cell in row] for row in steps])
             lines += _table(*render_growth.counts_table(s.growth))
-    found = {s.program: s for s in summaries}
-    for title, sentences in wording.takeaway(found.get("sortshow"), found.get("seqshow")):
+    for title, sentences in wording.takeaway(summaries):
         lines += [f"## {title}", "", " ".join(sentences), ""]
     changed = [f"- {s.program}: {sentence}" for s in summaries for sentence in judged.changes(s)]
     if changed:

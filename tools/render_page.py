@@ -495,8 +495,7 @@ def lesson(summaries: list[summary.Summary]) -> str:
 
 def takeaway(summaries: list[summary.Summary]) -> str:
     """The closing screen: the two lessons, each with its measured ratios."""
-    found = {s.program: s for s in summaries}
-    lessons = wording.takeaway(found.get("sortshow"), found.get("seqshow"))
+    lessons = wording.takeaway(summaries)
     if not lessons:
         return ""
     parts = ['<section id="takeaway" aria-labelledby="takeaway-title">',

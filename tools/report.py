@@ -611,7 +611,6 @@ def lesson(summaries: list[summary.Summary], width: int | None = None) -> str:
         first, *rest = textsize.columns(text, width - 4)
         return [f"  {first}"] + [f"    {line}" for line in rest]
 
-    found = {s.program: s for s in summaries}
     lines = []
     wrong = [line for s in summaries for text in s.wrong for line in sentence(f"{s.program}: {text}")]
     if wrong:
@@ -619,7 +618,7 @@ def lesson(summaries: list[summary.Summary], width: int | None = None) -> str:
     changed = [line for s in summaries for text in judged.changes(s) for line in sentence(f"{s.program}: {text}")]
     if changed:
         lines += ["", _("Not the textbook's code:")] + changed
-    for title, sentences in wording.takeaway(found.get("sortshow"), found.get("seqshow")):
+    for title, sentences in wording.takeaway(summaries):
         lines += ["", f"{title}:"] + [line for text in sentences for line in sentence(text)]
     return "\n".join(lines)
 

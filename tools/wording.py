@@ -27,72 +27,88 @@ def brief(s: Summary) -> list[str]:
     return [text for text in [runs, found] if text] or finding(s)[:1]
 
 
-def takeaway(sort: Summary | None, seq: Summary | None) -> list[tuple[str, list[str]]]:
-    """The demonstration's two lessons, each a title and sentences with this run's figures: a quadratic method
-    against an n log n one, an exponential computation against a linear one."""
-    lessons = []
-    if sort and sort.row("bubblesort") and sort.row("quicksort"):
-        n, work = programs.size("sortshow"), theory.sortshow_work()
-        bubble, half = work["bubblesort"][counts.COMPARISONS], work["selectsort"][counts.COMPARISONS]
-        quick = sort.comparisons("quicksort")
-        if quick is None and not {"quicksort", "main"} & sort.changed:  # not counted here: the textbook's, exact
-            quick = work["quicksort"][counts.COMPARISONS]
-        if "bubblesort" in sort.changed and sort.comparisons("bubblesort") is None:
-            bubble = None  # not counted: no figure of the textbook's stands in for it
-            first = _("This run's {bubble} is changed from the textbook's, and its comparisons were not counted: the "
-                      "lines that count them changed. The textbook's makes (n − 1)² = {textbook} for n = {n}.").format(
-                bubble=programs.method_name("bubblesort"), textbook=spaced(work["bubblesort"][counts.COMPARISONS]),
-                n=spaced(n))
-        elif "bubblesort" in sort.changed:  # the run's own count, not the textbook's
-            bubble = sort.comparisons("bubblesort")
-            first = _("This run's {bubble}, changed from the textbook's, made {comparisons} comparisons for n = {n}: "
-                      "the textbook's makes (n − 1)² = {textbook}, and n(n − 1)/2 = {half} is what a version that "
-                      "leaves out the part already sorted makes.").format(
-                bubble=programs.method_name("bubblesort"), comparisons=spaced(bubble), n=spaced(n),
-                textbook=spaced(work["bubblesort"][counts.COMPARISONS]), half=spaced(half))
-        else:
-            first = _("This {bubble} never shortens its passes: each of its n − 1 = {passes} passes compares all "
-                      "{passes} neighbouring pairs, (n − 1)² = {comparisons} comparisons for n = {n}, twice the "
-                      "n(n − 1)/2 = {half} of the usual textbook version, which leaves out the part already "
-                      "sorted.").format(bubble=programs.method_name("bubblesort"), passes=spaced(n - 1),
-                                        comparisons=spaced(bubble), n=spaced(n), half=spaced(half))
-        text = [first]
-        if bubble and quick:  # both counted, or the textbook's
-            text.append(_("The comparisons of {quick_name}: {quick}, beside n·log₂ n = {n_log_n} for n = {n}; {ratio} "
-                          "times fewer than bubble sort's.").format(
-                quick_name=programs.method_name("quicksort"), quick=spaced(quick), n_log_n=spaced(theory.n_log_n(n)),
-                n=spaced(n), ratio=ratio(bubble / quick)))
-        text += clocked_against(sort, (
-            _("Clocked without the profiler on the program's own fillings (medians of repeated runs), bubble sort took "
-              "{bubble} and quicksort {quick}: quicksort was {times} as fast ({range})."),
-            _("Clocked without the profiler on the program's own fillings (medians of repeated runs), bubble sort took "
-              "{bubble} and quicksort {quick}: bubble sort was {times} as fast ({range}).")),
-            ("bubble", "bubblesort"), ("quick", "quicksort"))
-        lessons.append((_("Quadratic against n log n"), text))
-    if seq and seq.row(seqshow.RECURSION):
-        k = programs.size("seqshow")
-        calls, previous = theory.recursion(k)[counts.CALLS], theory.recursion(k - 1)[counts.CALLS]
-        if seqshow.RECURSION in seq.changed:  # the run's own count, not the textbook's
-            first = _("This run's recursion, changed from the textbook's, made {calls} calls for n = {n}: the "
-                      "textbook's makes 2·F(n + 1) − 1 = {textbook}.").format(
-                calls=spaced(seq.row(seqshow.RECURSION).total_calls), n=k, textbook=spaced(calls))
-        else:
-            first = _("Each call of the recursion for n > 1 makes the calls for n − 1 and n − 2, so its calls grow "
-                      "as C(n) = C(n − 1) + C(n − 2) + 1 = 2·F(n + 1) − 1: about {growth} times as many with each "
-                      "step of n, {calls} for n = {n} against {previous} for n = {before}.").format(
-                growth=decimal(calls / previous, 3), calls=spaced(calls), n=k, previous=spaced(previous),
-                before=k - 1)
-        text = [first,
-                _("The iteration makes {additions} additions in one call.").format(
-                    additions=theory.seqshow_work(k)[seqshow.ITERATION][counts.ADDITIONS])]
-        text += clocked_against(seq, (
-            _("Clocked without the profiler (medians of repeated runs), the recursion took {recursion} and the "
-              "iteration {iteration}: the iteration was {times} as fast ({range})."),
-            _("Clocked without the profiler (medians of repeated runs), the recursion took {recursion} and the "
-              "iteration {iteration}: the recursion was {times} as fast ({range}).")),
-            ("recursion", seqshow.RECURSION), ("iteration", seqshow.ITERATION))
-        lessons.append((_("Exponential against linear"), text))
-    return lessons
+def sorting_lesson(sort: Summary) -> tuple[str, list[str]] | None:
+    """sortshow's lesson, a quadratic method against an n log n one: bubble sort's comparisons as the textbook
+    writes it (or as changed), quicksort's beside n·log₂ n, and both clocked; None where the run lacks either."""
+    if not (sort.row("bubblesort") and sort.row("quicksort")):
+        return None
+    n, work = programs.size("sortshow"), theory.sortshow_work()
+    bubble, half = work["bubblesort"][counts.COMPARISONS], work["selectsort"][counts.COMPARISONS]
+    quick = sort.comparisons("quicksort")
+    if quick is None and not {"quicksort", "main"} & sort.changed:  # not counted here: the textbook's, exact
+        quick = work["quicksort"][counts.COMPARISONS]
+    if "bubblesort" in sort.changed and sort.comparisons("bubblesort") is None:
+        bubble = None  # not counted: no figure of the textbook's stands in for it
+        first = _("This run's {bubble} is changed from the textbook's, and its comparisons were not counted: the "
+                  "lines that count them changed. The textbook's makes (n − 1)² = {textbook} for n = {n}.").format(
+            bubble=programs.method_name("bubblesort"), textbook=spaced(work["bubblesort"][counts.COMPARISONS]),
+            n=spaced(n))
+    elif "bubblesort" in sort.changed:  # the run's own count, not the textbook's
+        bubble = sort.comparisons("bubblesort")
+        first = _("This run's {bubble}, changed from the textbook's, made {comparisons} comparisons for n = {n}: "
+                  "the textbook's makes (n − 1)² = {textbook}, and n(n − 1)/2 = {half} is what a version that "
+                  "leaves out the part already sorted makes.").format(
+            bubble=programs.method_name("bubblesort"), comparisons=spaced(bubble), n=spaced(n),
+            textbook=spaced(work["bubblesort"][counts.COMPARISONS]), half=spaced(half))
+    else:
+        first = _("This {bubble} never shortens its passes: each of its n − 1 = {passes} passes compares all "
+                  "{passes} neighbouring pairs, (n − 1)² = {comparisons} comparisons for n = {n}, twice the "
+                  "n(n − 1)/2 = {half} of the usual textbook version, which leaves out the part already "
+                  "sorted.").format(bubble=programs.method_name("bubblesort"), passes=spaced(n - 1),
+                                    comparisons=spaced(bubble), n=spaced(n), half=spaced(half))
+    text = [first]
+    if bubble and quick:  # both counted, or the textbook's
+        text.append(_("The comparisons of {quick_name}: {quick}, beside n·log₂ n = {n_log_n} for n = {n}; {ratio} "
+                      "times fewer than bubble sort's.").format(
+            quick_name=programs.method_name("quicksort"), quick=spaced(quick), n_log_n=spaced(theory.n_log_n(n)),
+            n=spaced(n), ratio=ratio(bubble / quick)))
+    text += clocked_against(sort, (
+        _("Clocked without the profiler on the program's own fillings (medians of repeated runs), bubble sort took "
+          "{bubble} and quicksort {quick}: quicksort was {times} as fast ({range})."),
+        _("Clocked without the profiler on the program's own fillings (medians of repeated runs), bubble sort took "
+          "{bubble} and quicksort {quick}: bubble sort was {times} as fast ({range}).")),
+        ("bubble", "bubblesort"), ("quick", "quicksort"))
+    return _("Quadratic against n log n"), text
+
+
+def sequence_lesson(seq: Summary) -> tuple[str, list[str]] | None:
+    """seqshow's lesson, an exponential computation against a linear one: the recursion's calls, the iteration's
+    additions, both clocked; None where the run has no recursion."""
+    if not seq.row(seqshow.RECURSION):
+        return None
+    k = programs.size("seqshow")
+    calls, previous = theory.recursion(k)[counts.CALLS], theory.recursion(k - 1)[counts.CALLS]
+    if seqshow.RECURSION in seq.changed:  # the run's own count, not the textbook's
+        first = _("This run's recursion, changed from the textbook's, made {calls} calls for n = {n}: the "
+                  "textbook's makes 2·F(n + 1) − 1 = {textbook}.").format(
+            calls=spaced(seq.row(seqshow.RECURSION).total_calls), n=k, textbook=spaced(calls))
+    else:
+        first = _("Each call of the recursion for n > 1 makes the calls for n − 1 and n − 2, so its calls grow "
+                  "as C(n) = C(n − 1) + C(n − 2) + 1 = 2·F(n + 1) − 1: about {growth} times as many with each "
+                  "step of n, {calls} for n = {n} against {previous} for n = {before}.").format(
+            growth=decimal(calls / previous, 3), calls=spaced(calls), n=k, previous=spaced(previous),
+            before=k - 1)
+    text = [first,
+            _("The iteration makes {additions} additions in one call.").format(
+                additions=theory.seqshow_work(k)[seqshow.ITERATION][counts.ADDITIONS])]
+    text += clocked_against(seq, (
+        _("Clocked without the profiler (medians of repeated runs), the recursion took {recursion} and the "
+          "iteration {iteration}: the iteration was {times} as fast ({range})."),
+        _("Clocked without the profiler (medians of repeated runs), the recursion took {recursion} and the "
+          "iteration {iteration}: the recursion was {times} as fast ({range}).")),
+        ("recursion", seqshow.RECURSION), ("iteration", seqshow.ITERATION))
+    return _("Exponential against linear"), text
+
+
+# Each program's lesson, by the program's name, in the order the page tells them.
+LESSONS = {"sortshow": sorting_lesson, "seqshow": sequence_lesson}
+
+
+def takeaway(summaries: list[Summary]) -> list[tuple[str, list[str]]]:
+    """The demonstration's lessons, each a title and sentences with this run's figures: each program's that ran
+    (LESSONS)."""
+    found = {s.program: s for s in summaries if s}
+    return [lesson for program, said in LESSONS.items() if program in found and (lesson := said(found[program]))]
 
 
 def clocked_against(s: Summary, messages: tuple[str, str], slow: tuple[str, str], fast: tuple[str, str]) -> list[str]:
