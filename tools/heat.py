@@ -39,10 +39,10 @@ def counted_work(s: Summary, lines: dict[int, linecounts.Line]) -> list[Work]:
 
 def mispredicted_work(s: Summary) -> list[Work]:
     """The branch simulator's mispredictions of each sorting method, as work beside the rest."""
-    if s.run.simulated is None or s.program != "sortshow" or not s.work:
+    if s.run.simulated is None or not s.work:  # the simulator runs the program that sorts
         return []
     return [Work(name, counts.MISPREDICTED, s.mispredicted(name), None, _(theory.SIMULATED_BRANCHES), "")
-            for name in programs.methods("sortshow")]
+            for name in programs.methods(s.program)]
 
 
 def heat_maps(s: Summary, lines: dict[int, linecounts.Line]) -> dict[str, list[HeatLine]]:

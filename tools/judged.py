@@ -53,16 +53,27 @@ def disagreements(summary: Summary, graph: dict, wrong: list[str]) -> list[str]:
         if not w.agrees and w.function not in changed and "main" not in changed]
 
 
-def wrong_results(run: Run) -> list[str]:
-    """What a program computed that is wrong: a sort whose result is not its input in order (where the drivers
-    first found it, results.py), each number that seqshow prints that is not F(vstup)."""
-    if run.program != "seqshow":
-        return [w.sentence() for w in results.first(run.wrong_sorts, programs.size(run.program))]
-    k = programs.size("seqshow")
+def wrong_sorts(run: Run) -> list[str]:
+    """A sort whose result is not its input in order, where the drivers first found it (results.py)."""
+    return [w.sentence() for w in results.first(run.wrong_sorts, programs.size(run.program))]
+
+
+def wrong_numbers(run: Run) -> list[str]:
+    """Each number that seqshow prints that is not F(vstup)."""
+    k = programs.size(run.program)
     right = theory.fibonacci(k)
     printed = [int(line) for line in run.transcript.splitlines() if re.fullmatch(r"\s*-?\d+\s*", line)]
     return [_("seqshow printed {printed} for F({k}), which is {right}: a wrong result").format(
         printed=value, k=k, right=spaced(right)) for value in printed if value != right]
+
+
+# How each program's result is checked, by the program's name.
+WRONG = {"sortshow": wrong_sorts, "seqshow": wrong_numbers}
+
+
+def wrong_results(run: Run) -> list[str]:
+    """What a program computed that is wrong, as its check finds it (WRONG)."""
+    return WRONG[run.program](run)
 
 
 def changes(s: Summary) -> list[str]:

@@ -62,7 +62,7 @@ def summarise(run: Run, judge: bool = True) -> Summary:
         found.work = heat.counted_work(found, lines)
         found.heat = heat.heat_maps(found, lines)
     if run.clocked or run.control_simulated or run.control_counts:
-        if run.program == "sortshow":
+        if programs.controlled(run.program):
             found.control = control.build(programs.control_size(), run.clocked, run.control_simulated,
                                           run.control_counts, changed)
     found.work += heat.mispredicted_work(found)

@@ -3,6 +3,7 @@
 import control
 import formats
 import judged
+import programs
 import render_control
 import render_growth
 import summary
@@ -51,7 +52,7 @@ def markdown(summaries: list[summary.Summary]) -> str:
             lines.append(f"| {_('elsewhere')}: {', '.join(name for name, _seconds in s.others)} | "
                          f"| {formats.decimal(s.others_seconds)} | {formats.percent(s.share(s.others_seconds))} | | |")
         lines += [""] + [" ".join(wording.account(s) + [wording.hook_costs(s)]).strip()] + [""]
-        if s.program == "sortshow":
+        if programs.controlled(s.program):
             lines += [f"### {_('{program}: what the time follows, a control experiment').format(program=s.program)}",
                       ""]
             if s.control and s.control.cases:
