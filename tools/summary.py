@@ -76,12 +76,6 @@ class HeatLine:
         return self.count == 0
 
 
-def hooked_calls(rows: "list[Row]") -> int:
-    """The calls of the program's functions, on each of which the counting hook ran: those of the theory, and
-    main's one, which carries the hook like every function of the program."""
-    return sum(row.total_calls for row in rows) + 1
-
-
 @dataclass
 class Machine:
     """What the rest of the machine did while a run went on, from /proc/stat: the processor time that other
@@ -165,6 +159,12 @@ class Row:
         if not (e.work and e.unit == "call" and not e.sorting):
             return ""
         return f"{ns(self.self_seconds, e.work)} ns" if self.enough_samples else too_few(self.samples)
+
+
+def hooked_calls(rows: list[Row]) -> int:
+    """The calls of the program's functions, on each of which the counting hook ran: those of the theory, and
+    main's one, which carries the hook like every function of the program."""
+    return sum(row.total_calls for row in rows) + 1
 
 
 @dataclass

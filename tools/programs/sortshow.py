@@ -15,11 +15,9 @@ SIZE = 20000  # main's `const int size` as the textbook has it: the array that e
 SIZE_LINE = re.compile(r"(?<=const int size = )(\d+)(?=;)")  # where the code as built says its size
 
 # The textbook's sorting methods, in the order its main runs them (as built, programs.methods reads main), each on a
-# filling of its own, the generator's next after the one before (theory.fillings); the three whose work grows with
-# the square of n.
+# filling of its own, the generator's next after the one before (theory.fillings).
 SORTING_METHODS = ("selectsort", "bubblesort", "shakersort", "quicksort")
 TEXTBOOK_ORDER = SORTING_METHODS
-QUADRATIC = SORTING_METHODS[:3]
 # The function that fills the array before each method.
 FILLING = "generujpole"
 # Its growth (growth.py): n and its halvings, drawn and fitted as a power of n, on a logarithmic axis of n.
