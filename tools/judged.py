@@ -12,20 +12,20 @@ import theory
 from formats import spaced, spaced_calls
 from i18n import _
 from programs import sortshow
-from summary import Row, Run, Summary
+from summary import Row, Run, Summary, Work
 
 
-def mismatches(summary: Summary, graph: dict) -> list[str]:
+def mismatches(rows: list[Row], changed: set[str], graph: dict) -> list[str]:
     found = []
-    expected = {row.name for row in summary.rows}
+    expected = {row.name for row in rows}
     # main is counted where the C runtime that calls it is profiled too (a static link)
     counted = {name for name, entry in graph.items() if entry.called} - {"main"}
     for name in sorted(counted - expected):
         found.append(_("{name} is call-counted in the profile, but it is no function of the program").format(
             name=name))
-    for row in summary.rows:
+    for row in rows:
         e = row.expected
-        if row.name in summary.changed or "main" in summary.changed or e.added:  # no theory to hold them to
+        if row.name in changed or "main" in changed or e.added:  # no theory to hold them to
             continue
         if not row.called:
             found.append(_("{name} has no call count in the profile").format(name=row.name))
@@ -41,15 +41,14 @@ def mismatches(summary: Summary, graph: dict) -> list[str]:
     return found
 
 
-def disagreements(summary: Summary, graph: dict, wrong: list[str]) -> list[str]:
+def disagreements(rows: list[Row], changed: set[str], work: list[Work], graph: dict, wrong: list[str]) -> list[str]:
     """Everything of a run that disagrees with the theory: the profile's call counts (mismatches), what the code
     computed wrong (wrong, as wrong_results says it) where all of it is the textbook's, and each counted work that
     the theory fixes otherwise, but not a changed function's, nor any where main is changed."""
-    changed = summary.changed
     # what the textbook's code computes wrong is a fault of the build too; what changed code does, its own
-    return mismatches(summary, graph) + ([] if changed else wrong) + [
+    return mismatches(rows, changed, graph) + ([] if changed else wrong) + [
         _("{function}: {counted} {unit} counted, the theory {expected}").format(
-            function=w.function, counted=w.counted, unit=_(w.unit), expected=w.expected) for w in summary.work
+            function=w.function, counted=w.counted, unit=_(w.unit), expected=w.expected) for w in work
         if not w.agrees and w.function not in changed and "main" not in changed]
 
 

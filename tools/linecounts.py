@@ -105,26 +105,47 @@ def line_count(body: list[Line], text: str) -> int:
     return found[0].count
 
 
+@dataclass(frozen=True)
+class Counted:
+    """A function as the counting build ran it: its lines with their counts ([] where the counts hold no definition
+    of it that fits), its work by its rules, and the counts whose lines no longer fit its code."""
+    lines: list[Line]
+    work: Work
+    missing: list[str]
+
+
+def counted(report: str, functions: dict[str, dict[str, Rule]], lenient: set[str] = frozenset()) -> dict[str, Counted]:
+    """Each function's lines and its work by its rules, the report read once; the functions in lenient are
+    changed or added code (function_work)."""
+    lines = line_counts(report)
+    return {name: _function(lines, name, rules, name in lenient) for name, rules in functions.items()}
+
+
 def function_work(lines: dict[int, Line], name: str, rules: dict[str, Rule],
                   lenient: bool = False) -> tuple[Work, list[str]]:
     """One function's counts by its rules, and the counts whose lines no longer fit it. The rules must fit the
     code they were written for: a line that does not is an error, unless lenient (for code that has changed since),
     which leaves that count out and names it instead."""
+    found = _function(lines, name, rules, lenient)
+    return found.work, found.missing
+
+
+def _function(lines: dict[int, Line], name: str, rules: dict[str, Rule], lenient: bool) -> Counted:
     try:
         body = function_lines(lines, name)
     except ValueError:
         if not lenient:
             raise
-        return {}, list(rules)
-    counted, missing = {}, []
+        return Counted([], {}, list(rules))
+    work, missing = {}, []
     for unit, rule in rules.items():
         try:
-            counted[unit] = rule_count(body, rule)
+            work[unit] = rule_count(body, rule)
         except ValueError:
             if not lenient:
                 raise
             missing.append(unit)
-    return counted, missing
+    return Counted(body, work, missing)
 
 
 def rule_count(body: list[Line], rule: Rule) -> int:

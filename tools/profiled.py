@@ -15,14 +15,15 @@ from summary import Hook, Row, Run, Summary, hooked_calls
 
 
 def summarise(run: Run, judge: bool = True) -> Summary:
-    """The run's profile beside the theory. With judge, every call count that
-    disagrees with the theory is a mismatch."""
+    """The run's profile beside the theory, each module it calls called once, in the order of this code. With
+    judge, every call count that disagrees with the theory is a mismatch."""
     flat = {entry.name: entry for entry in gprofread.flat_profile(run.report)}
     # The hook's symbols, which gprof shows only where they are named.
     flat.update({entry.name: entry for entry in gprofread.flat_profile(run.hook_report)
                  if entry.name in gprofread.HOOK_SYMBOLS})
     graph = gprofread.call_graph(run.report)
     period = gprofread.sample_period(run.report)
+    line_samples = gprofread.line_samples(run.line_report) if run.counts else []
     expected = theory.EXPECTED[run.program]()
     changed = programs.changed(run.program, run.source) if run.source else set()
     for e in expected:
@@ -35,6 +36,10 @@ def summarise(run: Run, judge: bool = True) -> Summary:
                 expected.append(theory.Expected(name=name, called=entry.called,
                                                 from_main=dict(entry.callers).get("main", 0),
                                                 theory=_("not in the textbook version"), added=True))
+    unused = []
+    if run.source and judge:  # the ordinary build's profile may lose functions that were called
+        called = {programs.plain(name) for name, entry in graph.items() if entry.total_calls}
+        unused = [name for name in programs.defined(run.source) if name not in called]
     sampled = sum(entry.self_seconds for entry in flat.values())
     share = (lambda seconds: seconds / sampled) if sampled > 0 else (lambda seconds: 0.0)
     rows = []
@@ -53,22 +58,26 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     own = sum(entry.self_seconds for name, entry in flat.items() if name in names)
     others = [(name, entry.self_seconds) for name, entry in flat.items()
               if name not in names and name not in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
-    found = Summary(run, rows, hook, period, sampled, own, others, changed=changed)
-    if run.source and judge:  # the ordinary build's profile may lose functions that were called
-        called = {programs.plain(name) for name, entry in graph.items() if entry.total_calls}
-        found.unused = [name for name in programs.defined(run.source) if name not in called]
+    work, heat_lines, uncounted = [], {}, {}
     if run.counts:
-        lines = linecounts.line_counts(run.counts)
-        found.work = heat.counted_work(found, lines)
-        found.heat = heat.heat_maps(found, lines)
-    if run.clocked or run.control_simulated or run.control_counts:
-        if programs.controlled(run.program):
-            found.control = control.build(programs.control_size(), run.clocked, run.control_simulated,
-                                          run.control_counts, changed)
-    found.work += heat.mispredicted_work(found)
-    if judge:
-        wrong = judged.wrong_results(run)
-        found.wrong = wrong
-        found.wrong_methods = {w.method for w in run.wrong_sorts}
-        found.mismatches = judged.disagreements(found, graph, wrong)
-    return found
+        rules = programs.PROGRAMS[run.program].RULES
+        # an added function once: under its name in the profile where the rules have none
+        added = [row.name for row in rows if row.expected.added and programs.plain(row.name) not in rules]
+        wanted = {**rules, **{programs.plain(name): {} for name in added}}
+        lenient = {name for name in wanted if not programs.strict(run.program, name, changed)}
+        methods = programs.methods(run.program)
+        functions = linecounts.counted(run.counts, wanted, lenient)
+        uncounted = {name: function.missing for name, function in functions.items() if function.missing}
+        work = heat.counted_work(run.program, rows, functions)
+        work += heat.mispredicted_work(run, methods) if work else []
+        heat_lines = heat.heat_maps(run, functions, added, line_samples, period)
+    control_found = None
+    if (run.clocked or run.control_simulated or run.control_counts) and programs.controlled(run.program):
+        control_found = control.build(programs.control_size(), run.clocked, run.control_simulated,
+                                      run.control_counts, changed)
+    wrong = judged.wrong_results(run) if judge else []
+    return Summary(run, rows, hook, period, sampled, own, others,
+                   mismatches=judged.disagreements(rows, changed, work, graph, wrong) if judge else [],
+                   work=work, heat=heat_lines, control=control_found, changed=changed, wrong=wrong,
+                   wrong_methods={w.method for w in run.wrong_sorts} if judge else set(),
+                   uncounted=uncounted, unused=unused)
