@@ -1,6 +1,7 @@
 """What the growth measured: each function's point at each size (its calls, its sampled and clocked time, its
-counted work beside the theory's), a function's growth over the sizes, and the count that stands for its work.
-growth.py reads the points and fits them; a Summary holds the growths of its program."""
+counted work beside the theory's), a function's growth over the sizes with its fits and steps, and the count that
+stands for its work. growth.py reads the points and fits them, once; a Summary holds the growths of its program,
+and the renderers read them as they are."""
 
 from dataclasses import dataclass, field
 
@@ -9,6 +10,9 @@ from clocked import Clocked
 from counts import ADDITIONS, CALLS, COMPARISONS, Work
 from programs import PROGRAMS, seqshow, sortshow
 
+# Whether a program's sizes are drawn and fitted on a logarithmic axis of n (sortshow), or on a linear axis of k
+# (seqshow): each program's module says (GROWS_AS_POWER).
+POWER = {name: module.GROWS_AS_POWER for name, module in PROGRAMS.items()}
 # The count that stands for each textbook function's work on the chart and in the fit (measure).
 MEASURE = {**{method: COMPARISONS for method in sortshow.SORTING_METHODS},
            seqshow.RECURSION: CALLS, seqshow.ITERATION: ADDITIONS}
@@ -54,6 +58,24 @@ class Point:
         return sampling.uncertainty(self.seconds, self.samples)
 
 
+@dataclass(frozen=True)
+class FittedGrowth:
+    """A fitted growth: an exponent of n (sortshow) or a factor per step of k (seqshow), with its uncertainty
+    (two standard deviations, as every uncertainty of the report)."""
+    value: float
+    uncertainty: float
+    points: int
+
+
+@dataclass(frozen=True)
+class Step:
+    """From one size to the next: how many times the work and the time grew."""
+    work: float | None
+    time: float | None  # None where either time has too few samples
+    time_uncertainty: float = 0.0  # of a sampled time's growth
+    time_range: tuple[float, float] | None = None  # of a clocked time's: each one's quartiles against the other's
+
+
 @dataclass
 class Growth:
     program: str
@@ -61,6 +83,11 @@ class Growth:
     points: list[Point]
     changed: bool = False  # its code is not the textbook's: its theory is the textbook's code's
     kind: str = ""  # how its work is fitted (KIND); the textbook's where not given
+    # what growth.py fits to the points, once: the counted work's growth, the theory's, the time's, each step's
+    work_fit: FittedGrowth | None = None
+    theory_fit: FittedGrowth | None = None
+    time_fit: FittedGrowth | None = None
+    steps: list[Step] = field(default_factory=list)
 
     def __post_init__(self):
         self.kind = self.kind or KIND.get(self.function, "power")

@@ -5,7 +5,7 @@ textbook), so that a quadratic method's work and time grow about 4 times from on
 grows by 2 up to its own k (40), and the recursion's calls about 2.618 times (φ², φ the golden ratio) per step. The
 largest size of each is the demonstrated run itself, as main sets it in the code as built."""
 
-from dataclasses import dataclass
+from dataclasses import replace
 from math import exp, log, sqrt
 
 import clocked
@@ -16,14 +16,9 @@ import sampling
 import summary
 import theory
 from counts import CALLS, MISPREDICTED
-from grown import KIND, Growth, Point
+from grown import KIND, POWER, FittedGrowth, Growth, Point, Step
 from i18n import _
 from programs import seqshow
-
-
-# Whether a program's sizes are drawn and fitted on a logarithmic axis of n (sortshow), or on a linear axis of k
-# (seqshow): each program's module says (GROWS_AS_POWER).
-POWER = {name: module.GROWS_AS_POWER for name, module in programs.PROGRAMS.items()}
 
 
 def sizes(program: str) -> tuple[int, ...]:
@@ -32,15 +27,6 @@ def sizes(program: str) -> tuple[int, ...]:
     own = programs.size(program)
     found = (own >> halvings for halvings in range(4, -1, -1)) if POWER[program] else range(own - 10, own + 1, 2)
     return tuple(size for size in found if size >= 2)
-
-
-@dataclass
-class Fit:
-    """A fitted growth: an exponent of n (sortshow) or a factor per step of k (seqshow), with its uncertainty
-    (two standard deviations, as every uncertainty of the report)."""
-    value: float
-    uncertainty: float
-    points: int
 
 
 def expected_calls(program: str, function: str, size: int) -> int:
@@ -120,10 +106,16 @@ def growths(s: summary.Summary, runs: dict[int, tuple[str, str]]) -> list[Growth
         if sizes(s.program)[-1] not in runs:
             line.append(demonstrated(s, function))
         g = Growth(s.program, function, line, function in s.changed)
-        if s.program == "seqshow" and (g.changed or function not in KIND):
-            g.kind = kind(g)
-        found.append(g)
+        if not POWER[s.program] and (g.changed or function not in KIND):
+            g = replace(g, kind=kind(g))
+        found.append(fitted(g))
     return found
+
+
+def fitted(g: Growth) -> Growth:
+    """The growth with its fits and its steps, computed once from its points."""
+    return replace(g, work_fit=work_fit(g), theory_fit=work_fit(g, theory_counts=True), time_fit=time_fit(g),
+                   steps=steps(g))
 
 
 def kind(g: Growth) -> str:
@@ -190,7 +182,7 @@ def _line(xs: list[float], ys: list[float], weights: list[float] | None = None,
 
 
 def _fit(kind: str, sizes: list[int], values: list[float], weights: list[float] | None = None,
-         scatter: bool = False) -> Fit | None:
+         scatter: bool = False) -> FittedGrowth | None:
     """The growth of values over the sizes, as a kind of growth (KIND) fits it."""
     xs = [log(size) if kind == "power" else float(size) for size in sizes]
     ys = values if kind == "line" else [log(value) for value in values]
@@ -198,12 +190,12 @@ def _fit(kind: str, sizes: list[int], values: list[float], weights: list[float] 
     if line is None:
         return None
     slope, deviation = line
-    if kind == "base":
-        return Fit(exp(slope), exp(slope) * deviation, len(sizes))  # the base per step of k, and its uncertainty
-    return Fit(slope, deviation, len(sizes))
+    if kind == "base":  # the base per step of k, and its uncertainty
+        return FittedGrowth(exp(slope), exp(slope) * deviation, len(sizes))
+    return FittedGrowth(slope, deviation, len(sizes))
 
 
-def work_fit(g: Growth, theory_counts: bool = False) -> Fit | None:
+def work_fit(g: Growth, theory_counts: bool = False) -> FittedGrowth | None:
     """The growth of the counted work (with theory_counts, of the theory's, where it fixes the work)."""
     pairs = [(p.size, p.theory.get(g.unit) if theory_counts else g.work(p)) for p in g.points]
     pairs = [(size, value) for size, value in pairs if value]
@@ -214,7 +206,7 @@ def work_fit(g: Growth, theory_counts: bool = False) -> Fit | None:
 LEAST_SPREAD = 0.01
 
 
-def time_fit(g: Growth) -> Fit | None:
+def time_fit(g: Growth) -> FittedGrowth | None:
     """The growth of the time over the sizes. Clocked at every size: each time weighed by its median's
     uncertainty (its notch, clocked.py, as a share of it stands for the uncertainty of its logarithm, at least a
     hundredth), and the fit's uncertainty the larger of what those and what the scatter about the fit say; a
@@ -230,15 +222,6 @@ def time_fit(g: Growth) -> Fit | None:
         return None
     stated = [p for p in g.points if p.time_stated]
     return _fit(g.kind, [p.size for p in stated], [p.time for p in stated], [float(p.samples) for p in stated])
-
-
-@dataclass
-class Step:
-    """From one size to the next: how many times the work and the time grew."""
-    work: float | None
-    time: float | None  # None where either time has too few samples
-    time_uncertainty: float = 0.0  # of a sampled time's growth
-    time_range: tuple[float, float] | None = None  # of a clocked time's: each one's quartiles against the other's
 
 
 def steps(g: Growth) -> list[Step]:

@@ -13,7 +13,6 @@ from math import ceil, floor, log10
 
 import formats
 import grown
-import growth
 import programs
 import sampling
 from counts import CALLS
@@ -42,10 +41,10 @@ def labelled(g: grown.Growth) -> str:
 
 def size_label(program: str, size: int) -> str:
     """A size as the tables name it: 1 250 (numbers sorted), or F(30)."""
-    return formats.spaced(size) if growth.POWER[program] else f"F({size})"
+    return formats.spaced(size) if grown.POWER[program] else f"F({size})"
 
 
-def fit_text(kind: str, fit: growth.Fit | None, few: str = "", brief: bool = False) -> str:
+def fit_text(kind: str, fit: grown.FittedGrowth | None, few: str = "", brief: bool = False) -> str:
     """A fitted growth in words: 2.00 ± 0.01 (an exponent of n), 1.618 ± 0.004 times per step of k (a base), or
     1.00 ± 0.00 more per step (a line); brief, under a heading that says what it is: 2.00 ± 0.01, 1.618 ± 0.004×,
     +1.00 ± 0.00."""
@@ -61,7 +60,7 @@ def fit_text(kind: str, fit: growth.Fit | None, few: str = "", brief: bool = Fal
     return text
 
 
-def time_fit_text(g: grown.Growth, fit: growth.Fit | None, few: str = "", brief: bool = False) -> str:
+def time_fit_text(g: grown.Growth, fit: grown.FittedGrowth | None, few: str = "", brief: bool = False) -> str:
     """A fitted growth of the time: as fit_text, but a line's (the iteration's) in nanoseconds per step of k."""
     if fit is None or g.kind != "line":
         return fit_text(g.kind, fit, few, brief)
@@ -70,7 +69,7 @@ def time_fit_text(g: grown.Growth, fit: growth.Fit | None, few: str = "", brief:
     return _("+{growth} ns") .format(growth=text) if brief else _("{growth} ns more per step").format(growth=text)
 
 
-def step_time(step: growth.Step) -> str:
+def step_time(step: grown.Step) -> str:
     """How many times the time grew in a step: clocked, with its range (3.97×, 3.90–4.05); sampled, with its
     uncertainty."""
     if step.time is not None and step.time_range:
@@ -105,7 +104,7 @@ def steps_note(growths: list[grown.Growth]) -> str:
     program = growths[0].program
     sizes = " → ".join(size_label(program, p.size) for p in growths[0].points)
     points = growths[0].points
-    step = _("Each step doubles n: {sizes}.") if growth.POWER[program] else _("Each step adds {step} to k: {sizes}.")
+    step = _("Each step doubles n: {sizes}.") if grown.POWER[program] else _("Each step adds {step} to k: {sizes}.")
     text = step.format(sizes=sizes, step=points[1].size - points[0].size)
     if all(p.clocked for g in growths for p in g.points):
         return text + " " + _("Each time is clocked without the profiler, the median of repeated calls; in "
@@ -119,18 +118,17 @@ def steps_table(growths: list[grown.Growth]) -> tuple[list[str], list[list[list[
     each, the work's beside the theory's (for changed code, the textbook's): each cell a list of figures, which
     may break between them and never inside one."""
     program = growths[0].program
-    fitted = _("fitted exponent of n") if growth.POWER[program] else _("fitted growth when k grows by 1")
+    fitted = _("fitted exponent of n") if grown.POWER[program] else _("fitted growth when k grows by 1")
     head = [_("function"), _("the work, step by step"), _("the work: {fitted} (the theory's)").format(fitted=fitted),
             _("the time, step by step"), _("the time: {fitted}").format(fitted=fitted)]
     rows = []
     for g in growths:
-        steps = growth.steps(g)
-        theory_fit = fit_text(g.kind, growth.work_fit(g, theory_counts=True), _("no formula"), True)
+        theory_fit = fit_text(g.kind, g.theory_fit, _("no formula"), True)
         rows.append([[f"{labelled(g)}:", _(g.unit)],
-                     [times(step.work) or "—" for step in steps],
-                     [fit_text(g.kind, growth.work_fit(g), brief=True), f"({theory_fit})"],
-                     [step_time(step) or "—" for step in steps],
-                     [time_fit_text(g, growth.time_fit(g), _("too few samples"), True)]])
+                     [times(step.work) or "—" for step in g.steps],
+                     [fit_text(g.kind, g.work_fit, brief=True), f"({theory_fit})"],
+                     [step_time(step) or "—" for step in g.steps],
+                     [time_fit_text(g, g.time_fit, _("too few samples"), True)]])
     return head, rows
 
 
@@ -165,7 +163,7 @@ def reading(growths: list[grown.Growth]) -> list[str]:
     """What the growth shows, a sentence a function."""
     found = []
     for g in growths:
-        work, time = growth.work_fit(g), growth.time_fit(g)
+        work, time = g.work_fit, g.time_fit
         if work is None:
             continue
         values = {"function": labelled(g), "unit": _(g.unit), "work": fit_text(g.kind, work),
@@ -232,7 +230,7 @@ def _panel(program: str, title: str, series: list[Series], sizes: list[int], tic
     labels = [s.label for s in series]
     right = WIDTH - max(text_width(label, TEXT) for label in labels) - 24
     plot_bottom = top + TITLE + 24 + PLOT_HEIGHT
-    power = growth.POWER[program]
+    power = grown.POWER[program]
     first, last = (log10(sizes[0]), log10(sizes[-1])) if power else (sizes[0], sizes[-1])
 
     def x_of(size: float) -> float:
@@ -305,7 +303,7 @@ def chart(growths: list[grown.Growth]) -> str:
             counts=", ".join(f"{size_label(program, size)} {formats.spaced(value)}" for size, value in counted),
             times=", ".join(f"{size_label(program, size)} {formats.duration(took)}" for size, took in stated)
             or _("too few samples")))
-    axis = _("n, on a logarithmic axis") if growth.POWER[program] else _("k, of F(k)")
+    axis = _("n, on a logarithmic axis") if grown.POWER[program] else _("k, of F(k)")
     dashed = (_("Dashed: the theory's counts (of the textbook's code, for a changed function).")
               if any(g.changed for g in growths) else _("Dashed: the theory's counts."))
     elements, bottom = _panel(program, _("The work counted, against {axis}").format(axis=axis), work, sizes,

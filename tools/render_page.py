@@ -20,7 +20,6 @@ import control
 import clocked
 import counts
 import formats
-import growth
 import history
 import judged
 import palette
@@ -745,8 +744,8 @@ def growth_section(s: summary.Summary) -> str:
     growth fitted, and their counts at every size beside the theory."""
     if not s.growth:
         return ""
-    p, sizes = s.program, growth.sizes(s.program)
-    # where main is not the textbook's, the driver ran the largest size too (growth.driven)
+    p, sizes = s.program, tuple(point.size for point in s.growth[0].points)
+    # where main is not the textbook's, the driver ran the largest size too
     driven = s.growth[0].points[-1].driven
     title, intro, grows = GROWS[p](p, sizes)
     if driven:
