@@ -150,7 +150,7 @@ class Judgement(unittest.TestCase):
         sort = summarise("sortshow-ordinary", judge=False)
         seq = summarise("seqshow-ordinary", judge=False)
         self.assertEqual(sort.mismatches + seq.mismatches, [])
-        changes = {c.row.name: c.what for c in judged.ordinary_changes(sort) + judged.ordinary_changes(seq)}
+        changes = {c.row.name: c.what for c in wording.ordinary_changes(sort) + wording.ordinary_changes(seq)}
         self.assertEqual(set(changes), {"quicksort", "Fibonacci_rekurzivne", "Fibonacci_iteraci"})
         self.assertIn("1 + 7 245 calls", changes["quicksort"])
         self.assertIn("1 + 15 538 219 calls", changes["Fibonacci_rekurzivne"])

@@ -1,18 +1,15 @@
 """A run held to the theory: its call counts and its work against what theory.py fixes for the same data, what its
-code computed wrong, what differs from the textbook's version, and what an ordinary build counts otherwise.
-profiled.py calls it as it sets a run beside the theory."""
+code computed wrong. profiled.py calls it as it sets a run beside the theory; what differs from the textbook's code
+and what an ordinary build counts otherwise are wording.py's to say."""
 
 import re
-from dataclasses import dataclass
 
-import formats
 import programs
 import results
 import theory
-from formats import spaced, spaced_calls
+from formats import spaced
 from i18n import _
-from programs import sortshow
-from summary import Row, Run, Summary, Work
+from summary import Row, Run, Work
 
 
 def mismatches(rows: list[Row], changed: set[str], graph: dict) -> list[str]:
@@ -73,66 +70,3 @@ WRONG = {"sortshow": wrong_sorts, "seqshow": wrong_numbers}
 def wrong_results(run: Run) -> list[str]:
     """What a program computed that is wrong, as its check finds it (WRONG)."""
     return WRONG[run.program](run)
-
-
-def changes(s: Summary) -> list[str]:
-    """What differs from the textbook's version of the program, a sentence a function, with this run's figures
-    beside the textbook's for the same data."""
-    found = []
-    if "main" in s.changed:
-        found.append(_("main is not the textbook's code: the calls and the data of every function may differ from "
-                       "the textbook's, and no count is held to the theory."))
-    for row in s.rows:
-        name = programs.method_name(row.name) if row.name in sortshow.METHOD_NAMES else row.name
-        if row.expected.added:
-            found.append(_("{function} is not in the textbook version: its calls and time are this run's "
-                           "alone.").format(function=name))
-        if row.name not in s.changed:
-            continue
-        differences = [_("{counted} {unit} against the textbook's {expected} ({difference})").format(
-            counted=spaced(w.counted), unit=_(w.unit), expected=spaced(w.expected),
-            difference=formats.change((w.counted - w.expected) / w.expected))
-            for w in s.work if w.function == row.name and w.expected and w.counted != w.expected]
-        text = _("{function} is not the textbook's code").format(function=name)
-        text += (": " + "; ".join(differences) + ".") if differences else "."
-        if s.uncounted.get(row.name):
-            text += " " + _("Its {counts} are no longer counted: the lines that count them changed.").format(
-                counts=", ".join(_(unit) for unit in s.uncounted[row.name]))
-        found.append(text)
-    found += [_("{function} is defined, but main never calls it: it has no calls, no time and no counts to "
-                "show.").format(function=name) for name in s.unused]
-    return found
-
-
-def verdict(summaries: list[Summary]) -> str:
-    """The verdict on changed code whose counts agreed: what was held to the theory, the textbook's code, or
-    nothing where main is not the textbook's (its calls and data may differ)."""
-    unheld = [s.program for s in summaries if "main" in s.changed]
-    if len(unheld) == len(summaries):
-        return _("No count was held to the theory: main is not the textbook's code.")
-    if unheld:
-        return _("Every count of the textbook code agrees with the theory; {programs}'s are not held to it: its "
-                 "main is not the textbook's code.").format(programs=", ".join(unheld))
-    return _("Every count of the textbook code agrees with the theory.")
-
-
-@dataclass
-class Change:
-    """A function whose calls an ordinary build counts otherwise than the theory."""
-    row: Row  # in the ordinary build's profile
-    what: str  # what the profile shows
-
-
-def ordinary_changes(ordinary: Summary) -> list[Change]:
-    changes = []
-    for row in ordinary.rows:
-        e = row.expected
-        if not row.called:
-            changes.append(Change(row, _("gone from the profile: no calls counted")))
-        elif row.total_calls != e.total_calls:
-            changes.append(Change(row, _("{called} calls ({total} in all) instead of {expected} ({expected_total})")
-                                  .format(called=spaced_calls(row.called),
-                                          total=spaced(row.total_calls),
-                                          expected=spaced_calls(e.called),
-                                          expected_total=spaced(e.total_calls))))
-    return changes

@@ -2,7 +2,6 @@
 
 import control
 import formats
-import judged
 import programs
 import render_control
 import render_growth
@@ -81,14 +80,14 @@ def markdown(summaries: list[summary.Summary]) -> str:
             lines += _table(*render_growth.counts_table(s.growth))
     for title, sentences in wording.takeaway(summaries):
         lines += [f"## {title}", "", " ".join(sentences), ""]
-    changed = [f"- {s.program}: {sentence}" for s in summaries for sentence in judged.changes(s)]
+    changed = [f"- {s.program}: {sentence}" for s in summaries for sentence in wording.changes(s)]
     if changed:
         lines += ["## " + _("Not the textbook's code:").rstrip(":"), ""] + changed + [""]
     mismatches = [f"- {s.program}: {m}" for s in summaries for m in s.mismatches]
     if mismatches:
         lines += [f"## {_('MISMATCH: the profile disagrees with the theory')}", ""] + mismatches + [""]
     elif changed:
-        lines += [judged.verdict(summaries), ""]
+        lines += [wording.verdict(summaries), ""]
     else:
         lines += [_("Every call count and every counted piece of work agrees with the theory."), ""]
     return "\n".join(lines)

@@ -21,7 +21,6 @@ import clocked
 import counts
 import formats
 import history
-import judged
 import palette
 import programs
 import render_control
@@ -131,7 +130,7 @@ def time_account(s: summary.Summary) -> str:
 def ordinary_section(own: summary.Summary, ordinary: summary.Summary | None) -> str:
     if ordinary is None:
         return f'<p class="note">{_("The ordinary build was not run.")}</p>'
-    changes = {change.row.name: change for change in judged.ordinary_changes(ordinary)}
+    changes = {change.row.name: change for change in wording.ordinary_changes(ordinary)}
     rows = []
     for row in own.rows:
         other = ordinary.row(row.name)
@@ -477,14 +476,14 @@ def lesson(summaries: list[summary.Summary]) -> str:
         parts.append(f'<div class="verdict mismatch wrong-result"><p>{said}</p>\n<ul>\n{items}\n</ul></div>')
     parts += [FOUND[s.program](s) for s in summaries]
     agree = not any(s.mismatches for s in summaries)
-    changed = [(s.program, sentence) for s in summaries for sentence in judged.changes(s)]
+    changed = [(s.program, sentence) for s in summaries for sentence in wording.changes(s)]
     if changed:
         parts.append('<div class="changed-code"><p>' + _("Not the textbook's code:") + "</p><ul>"
                      + "".join(f"<li><b>{escape(program)}</b>: {prose(sentence)}</li>" for program, sentence in changed)
                      + "</ul></div>")
     parts.append(f'<p class="verdict">{_("Every call count and every counted piece of work agrees with the theory.")}'
                  "</p>" if agree and not changed else
-                 f'<p class="verdict">{escape(judged.verdict(summaries))}</p>'
+                 f'<p class="verdict">{escape(wording.verdict(summaries))}</p>'
                  if agree else
                  '<p class="verdict mismatch">' + _("MISMATCH: a profile disagrees with the theory; the "
                                                     "demonstration would be lying. See below.") + "</p>")

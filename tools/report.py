@@ -44,7 +44,6 @@ import gprofread
 import growth
 import history
 import i18n
-import judged
 import profiled
 import programs
 import render_chart
@@ -615,7 +614,7 @@ def lesson(summaries: list[summary.Summary], width: int | None = None) -> str:
     wrong = [line for s in summaries for text in s.wrong for line in sentence(f"{s.program}: {text}")]
     if wrong:
         lines += ["", _("Wrong results:")] + wrong
-    changed = [line for s in summaries for text in judged.changes(s) for line in sentence(f"{s.program}: {text}")]
+    changed = [line for s in summaries for text in wording.changes(s) for line in sentence(f"{s.program}: {text}")]
     if changed:
         lines += ["", _("Not the textbook's code:")] + changed
     for title, sentences in wording.takeaway(summaries):

@@ -1,6 +1,9 @@
 """The sentences that the page, the summary and the terminal say of a run, with its figures, in the order the page
-shows them: the first screen's words on the times, the two lessons, the counting hook's costs, the time account
-and what the control experiment shows."""
+shows them: the first screen's words on the times, the two lessons, what differs from the textbook's code and the
+verdict on it, the counting hook's costs, the time account, what the control experiment shows, and, in the reference's
+details, what an ordinary build counts otherwise."""
+
+from dataclasses import dataclass
 
 import clocked
 import control
@@ -9,10 +12,10 @@ import formats
 import programs
 import sampling
 import theory
-from formats import decimal, duration, percent, plain, ratio, seconds, spaced, times, times_range
+from formats import decimal, duration, percent, plain, ratio, seconds, spaced, spaced_calls, times, times_range
 from i18n import _
-from programs import seqshow
-from summary import Run, Summary
+from programs import seqshow, sortshow
+from summary import Row, Run, Summary
 
 
 def brief(s: Summary) -> list[str]:
@@ -109,6 +112,47 @@ def takeaway(summaries: list[Summary]) -> list[tuple[str, list[str]]]:
     (LESSONS)."""
     found = {s.program: s for s in summaries if s}
     return [lesson for program, said in LESSONS.items() if program in found and (lesson := said(found[program]))]
+
+
+def changes(s: Summary) -> list[str]:
+    """What differs from the textbook's version of the program, a sentence a function, with this run's figures
+    beside the textbook's for the same data."""
+    found = []
+    if "main" in s.changed:
+        found.append(_("main is not the textbook's code: the calls and the data of every function may differ from "
+                       "the textbook's, and no count is held to the theory."))
+    for row in s.rows:
+        name = programs.method_name(row.name) if row.name in sortshow.METHOD_NAMES else row.name
+        if row.expected.added:
+            found.append(_("{function} is not in the textbook version: its calls and time are this run's "
+                           "alone.").format(function=name))
+        if row.name not in s.changed:
+            continue
+        differences = [_("{counted} {unit} against the textbook's {expected} ({difference})").format(
+            counted=spaced(w.counted), unit=_(w.unit), expected=spaced(w.expected),
+            difference=formats.change((w.counted - w.expected) / w.expected))
+            for w in s.work if w.function == row.name and w.expected and w.counted != w.expected]
+        text = _("{function} is not the textbook's code").format(function=name)
+        text += (": " + "; ".join(differences) + ".") if differences else "."
+        if s.uncounted.get(row.name):
+            text += " " + _("Its {counts} are no longer counted: the lines that count them changed.").format(
+                counts=", ".join(_(unit) for unit in s.uncounted[row.name]))
+        found.append(text)
+    found += [_("{function} is defined, but main never calls it: it has no calls, no time and no counts to "
+                "show.").format(function=name) for name in s.unused]
+    return found
+
+
+def verdict(summaries: list[Summary]) -> str:
+    """The verdict on changed code whose counts agreed: what was held to the theory, the textbook's code, or
+    nothing where main is not the textbook's (its calls and data may differ)."""
+    unheld = [s.program for s in summaries if "main" in s.changed]
+    if len(unheld) == len(summaries):
+        return _("No count was held to the theory: main is not the textbook's code.")
+    if unheld:
+        return _("Every count of the textbook code agrees with the theory; {programs}'s are not held to it: its "
+                 "main is not the textbook's code.").format(programs=", ".join(unheld))
+    return _("Every count of the textbook code agrees with the theory.")
 
 
 def clocked_against(s: Summary, messages: tuple[str, str], slow: tuple[str, str], fast: tuple[str, str]) -> list[str]:
@@ -273,3 +317,25 @@ def finding(s: Summary) -> list[str]:
                   "simulator: sudo apt-get install valgrind")]
     return [_("What the methods' times follow is tried by a control experiment, which needs the timing driver "
               "and the counting build; they did not run here.")]
+
+
+@dataclass
+class Change:
+    """A function whose calls an ordinary build counts otherwise than the theory."""
+    row: Row  # in the ordinary build's profile
+    what: str  # what the profile shows
+
+
+def ordinary_changes(ordinary: Summary) -> list[Change]:
+    changes = []
+    for row in ordinary.rows:
+        e = row.expected
+        if not row.called:
+            changes.append(Change(row, _("gone from the profile: no calls counted")))
+        elif row.total_calls != e.total_calls:
+            changes.append(Change(row, _("{called} calls ({total} in all) instead of {expected} ({expected_total})")
+                                  .format(called=spaced_calls(row.called),
+                                          total=spaced(row.total_calls),
+                                          expected=spaced_calls(e.called),
+                                          expected_total=spaced(e.total_calls))))
+    return changes
