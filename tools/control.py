@@ -22,16 +22,20 @@ import programs
 from branches import Simulated
 from counts import COMPARISONS, EXCHANGES
 from i18n import N_, _
-from programs import sortshow
 
 FITTED = ("program", "sorted")  # the inputs the model is fitted on; it predicts the others
+
+
+# The program whose methods the experiment runs (programs.CONTROLLED), and the inputs it runs them on, by name.
+PROGRAM = programs.PROGRAMS[programs.CONTROLLED]
+INPUTS = PROGRAM.CONTROL_INPUTS
 
 
 @dataclass(frozen=True)
 class Case:
     """One method on one input."""
     method: str
-    data: str  # a key of sortshow.CONTROL_INPUTS
+    data: str  # a key of INPUTS
     comparisons: int | None
     exchanges: int | None
     mispredicted: int | None  # the branch simulator's, where it ran
@@ -57,11 +61,13 @@ def build(size: int, times: dict[str, clocked.Clocked], simulated: dict[str, Sim
     counting build's line counts (as the reader printed them) by input. A case that nothing measured is left
     out."""
     found = Control(size)
-    for data in sortshow.CONTROL_INPUTS:
-        lines = linecounts.line_counts(counted[data]) if counted.get(data) else None
-        for method in programs.methods("sortshow"):
-            work = {} if lines is None else linecounts.function_work(
-                lines, method, sortshow.RULES.get(method, {}), not programs.strict("sortshow", method, changed))[0]
+    methods = programs.methods(programs.CONTROLLED)
+    rules = {method: PROGRAM.RULES.get(method, {}) for method in methods}
+    lenient = {method for method in methods if not programs.strict(programs.CONTROLLED, method, changed)}
+    for data in INPUTS:
+        functions = linecounts.counted(counted[data], rules, lenient) if counted.get(data) else {}
+        for method in methods:
+            work = functions[method].work if functions else {}
             guesses = simulated[data].mispredicted.get(method, 0) if data in simulated else None
             case = Case(method, data, work.get(COMPARISONS), work.get(EXCHANGES), guesses,
                         times.get(clocked.case(method, size, data)))
@@ -112,7 +118,7 @@ def relative(case: Case, own: Case) -> str:
 def _figures(c: Control, method: str) -> dict[str, str]:
     """The figures that the sentences on one method fill in: its name, counts and times against its own data."""
     own, ordered, reverse = (c.case(method, data) for data in ("program", "sorted", "reversed"))
-    figures = dict(method=_(sortshow.METHOD_NAMES.get(method, method)), function=method,
+    figures = dict(method=_(PROGRAM.METHOD_NAMES.get(method, method)), function=method,
                    comparisons=formats.spaced(own.comparisons), n=formats.spaced(c.size),
                    exchanges=formats.spaced(own.exchanges or 0),
                    exchanges_sorted=formats.spaced(ordered.exchanges or 0),
@@ -222,7 +228,7 @@ def tested(c: Control | None) -> list[Tested]:
     found = []
     for name, guesses in MODELS.items():
         fitted = _methods(c, FITTED, guesses)
-        held = _methods(c, tuple(d for d in sortshow.CONTROL_INPUTS if d not in FITTED), guesses)
+        held = _methods(c, tuple(d for d in INPUTS if d not in FITTED), guesses)
         fit = model.fit(fitted, guesses)
         if fit and held:
             found.append(Tested(name, fit, [fit.prediction(m) for m in held]))

@@ -5,6 +5,8 @@ and the renderers read them as they are."""
 
 from dataclasses import dataclass, field
 
+import clocked
+import programs
 import sampling
 from clocked import Clocked
 from counts import ADDITIONS, CALLS, COMPARISONS, Work
@@ -29,6 +31,12 @@ def measure(program: str, function: str) -> str:
     if function in MEASURE:
         return MEASURE[function]
     return COMPARISONS if COMPARISONS in PROGRAMS[program].RULES.get(function, {}) else CALLS
+
+
+def clocked_case(function: str, size: int) -> str:
+    """The timing driver's case of a function at a size: a method of the controlled program (programs.CONTROLLED)
+    on its own filling, as the program sorts it."""
+    return clocked.case(function, size, "program" if function in programs.methods(programs.CONTROLLED) else "")
 
 
 @dataclass

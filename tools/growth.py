@@ -16,7 +16,7 @@ import sampling
 import summary
 import theory
 from counts import CALLS, MISPREDICTED
-from grown import KIND, POWER, FittedGrowth, Growth, Point, Step
+from grown import KIND, POWER, FittedGrowth, Growth, Point, Step, clocked_case
 from i18n import _
 from programs import seqshow
 
@@ -68,12 +68,6 @@ def demonstrated(s: summary.Summary, function: str) -> Point:
                  clocked=s.run.clocked.get(clocked_case(function, size)))
 
 
-def clocked_case(function: str, size: int) -> str:
-    """The timing driver's case of a function at a size: a sorting method on its own filling, as the program sorts
-    it."""
-    return clocked.case(function, size, "program" if function in programs.methods("sortshow") else "")
-
-
 def clocked_cases() -> list[str]:
     """Every function of both programs at every size, for the timing driver."""
     return [clocked_case(function, size) for program in programs.PROGRAMS for function in programs.methods(program)
@@ -84,7 +78,7 @@ def layout_cases() -> list[str]:
     """The cases that both timing drivers clock, the code placed two ways: each function at a size where one
     call takes milliseconds at most (the sorts at the control experiment's size)."""
     steps = sizes("seqshow")
-    return [clocked_case(function, programs.control_size()) for function in programs.methods("sortshow")] + [
+    return [clocked_case(function, programs.control_size()) for function in programs.methods(programs.CONTROLLED)] + [
         clocked_case(seqshow.RECURSION, steps[min(1, len(steps) - 1)]), clocked_case(seqshow.ITERATION, steps[-1])]
 
 

@@ -6,7 +6,6 @@ import control
 import formats
 import model
 from i18n import _
-from programs import sortshow
 
 
 def clocked_time(c: clocked.Clocked | None) -> list[str]:
@@ -41,7 +40,7 @@ def table(c: control.Control) -> tuple[list[str], list[list[str]]]:
     rows = []
     for method in c.methods:
         own = c.case(method, "program")
-        for data, label in sortshow.CONTROL_INPUTS.items():
+        for data, label in control.INPUTS.items():
             case = c.case(method, data)
             if case is None:
                 continue
@@ -87,7 +86,7 @@ def model_table(tested: list[control.Tested]) -> tuple[list[str], list[list[str]
         rows.append([_(t.name), costs, "", "", ""])
         for p in t.held_out:
             method, data = p.method.name.split(":")
-            rows.append(["", f"{method}, {_(sortshow.CONTROL_INPUTS[data])}", formats.duration(p.method.seconds),
+            rows.append(["", f"{method}, {_(control.INPUTS[data])}", formats.duration(p.method.seconds),
                          _("{time} ± {uncertainty}").format(time=formats.duration(p.seconds),
                                                             uncertainty=formats.duration(p.uncertainty)),
                          formats.change(p.deviation) + " " + (_("within") if p.holds else _("outside"))])

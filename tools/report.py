@@ -38,6 +38,7 @@ from pathlib import Path
 import addresses
 import branches
 import clocked
+import control
 import formats
 import gmonfile
 import gprofread
@@ -55,7 +56,6 @@ import summary
 import textsize
 import wording
 from i18n import _
-from programs import sortshow
 
 
 # The longest that one run of a program may take before the demo stops it: many times what the textbook's
@@ -265,7 +265,7 @@ def clock(drivers: list[tuple[Path, list[str]]], folder: Path) -> tuple[list[dic
 
 def simulate_control(args, data: str, folder: Path) -> branches.Simulated:
     """The branch simulator's run of the methods on one input of the control experiment."""
-    cases = [clocked.case(method, programs.control_size(), data) for method in programs.methods("sortshow")]
+    cases = [clocked.case(method, programs.control_size(), data) for method in programs.methods(programs.CONTROLLED)]
     return branches.simulate(args.valgrind, args.timed, folder, 20 * TIME_LIMIT, ["--once", *cases])
 
 
@@ -273,7 +273,7 @@ def count_control(args, data: str, folder: Path) -> str:
     """The counting driver's run of the methods on one input of the control experiment: its line counts,
     kept beside them (counts.txt)."""
     objects = dict(zip(programs.NAMES, args.growth_counts))
-    counted = count(args.growth_counting, objects["sortshow"], folder, args.line_counter, False,
+    counted = count(args.growth_counting, objects[programs.CONTROLLED], folder, args.line_counter, False,
                     ("control", data, str(programs.control_size())), args.growth_counts)
     (folder / "counts.txt").write_text(counted)
     return counted
@@ -351,36 +351,16 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
     # counted runs of the driver's objects follow each other on the main thread (each writes its counts where the
     # last one did). The clock runs last, alone: any busy processor beside it slows the call-heavy recursion's CPU
     # time by a fifth.
-    simulated = counters = None
-    # the same code without the hook: no profiling timer, whose signal valgrind delivers late (CMakeLists.txt)
-    branching = args.unhooked[0] if args.unhooked else args.sortshow
-    if args.valgrind and shutil.which(args.valgrind):
-        # the simulator runs a program some ten times slower than the processor does
-        simulated = lane.submit(branches.simulate, args.valgrind, branching, out / "branches" / "sortshow",
-                                20 * TIME_LIMIT)
-    if args.perf:
-        counters = lane.submit(branches.count, args.perf, branching, out / "counters" / "sortshow")
-    # the control experiment's inputs under the branch simulator, after the program's run there; those not begun
-    # when the main thread is done run there instead (taken)
-    control_simulated = {}
-    if simulated and args.timed:
-        for data in sortshow.CONTROL_INPUTS:
-            call = (simulate_control, args, data, out / "control" / data / "branches")
-            control_simulated[data] = (lane.submit(*call), call)
     counter_found = args.counting and args.line_counter and shutil.which(args.line_counter[0])
-    counting = {}
-    if counter_found:
-        for name, program, counts in zip(programs.NAMES, args.counting, args.counts):
-            call = (count, program, counts, out / "counting" / name, args.line_counter, False)
-            counting[name] = (lane.submit(*call), call)
+    simulated, counters, control_simulated, counting = submitted(args, out, lane, counter_found)
     sources = {name: path.read_text(errors="replace")
                for name, path in zip(programs.NAMES, args.sources or ())}
     sizes = [(name, size) for name in programs.NAMES for size in growth.driven(name, sources.get(name, ""))]
-    runs = [run(path, out / name, args.gprof, name) for name, path in (("sortshow", args.sortshow),
-                                                                       ("seqshow", args.seqshow))]
+    paths = {name: getattr(args, name) for name in programs.NAMES}
+    runs = [run(path, out / name, args.gprof, name) for name, path in paths.items()]
     # each run's line table and its functions' order: gathered, like all else that a run is built with, for each
     # Run to be built whole at the end
-    tables = [where(args.objdump, program) for program in (args.sortshow, args.seqshow)]
+    tables = [where(args.objdump, path) for path in paths.values()]
     ordinary = {}
     if args.ordinary:
         print("\n" + _("== The same sources built the ordinary way (-O2 -pg), for comparison"), flush=True)
@@ -389,20 +369,18 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
             ordinary[name] = profiled.summarise(dataclasses.replace(
                 ordinary_run, next_functions=where(args.objdump, path)[1], source=sources.get(name, "")), judge=False)
     growth_profiles = {}
-    wrong_sorts: list[results.Wrong] = []  # sortshow's, as the drivers found them
+    wrong_sorts: list[results.Wrong] = []  # the controlled program's, as the drivers found them
     if args.growth:
         print("\n" + _("== The same functions at other sizes, for how the cost grows"), flush=True)
         grown = {(name, size): grow(args, name, size, out / "growth" / f"{name}-{size}") for name, size in sizes}
         growth_profiles = {key: report for key, (report, _wrong) in grown.items()}
         wrong_sorts += [w for _report, found in grown.values() for w in found]
     growth_counted, control_counted = {}, {}
-    if counter_found:
-        if args.growth and args.growth_counting:
-            growth_counted = {(name, size): grow_counted(args, name, size,
-                                                         out / "growth" / f"{name}-{size}" / "counted")
-                              for name, size in sizes}
-            control_counted = {data: count_control(args, data, out / "control" / data / "counted")
-                               for data in sortshow.CONTROL_INPUTS}
+    if counter_found and args.growth and args.growth_counting:
+        growth_counted = {(name, size): grow_counted(args, name, size, out / "growth" / f"{name}-{size}" / "counted")
+                          for name, size in sizes}
+        control_counted = {data: count_control(args, data, out / "control" / data / "counted")
+                           for data in control.INPUTS}
     if simulated or counting:
         print("\n" + _("== Waiting for the branch simulator and the counting build"), flush=True)
     # the lane's runs last submitted first: those not yet begun run here
@@ -410,50 +388,97 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
     control_found = {}
     try:
         found = {data: taken(*pair) for data, pair in reversed(control_simulated.items())}
-        control_found = {data: found[data] for data in sortshow.CONTROL_INPUTS if data in found}
+        control_found = {data: found[data] for data in control.INPUTS if data in found}
     except (subprocess.CalledProcessError, subprocess.TimeoutExpired, ValueError) as failure:
         print("\n" + _("The branch simulator failed ({failure}): the control experiment has no mispredicted "
                        "branches").format(failure=failure), file=sys.stderr)
     if args.counting and not counter_found:
         print("\n" + _("The work inside the methods needs the line counts' reader: {install}").format(
             install=f"sudo apt-get install {args.line_counter_package}"), file=sys.stderr)
-    simulation = None
-    if simulated:
-        try:
-            simulation = simulated.result()
-        except (subprocess.CalledProcessError, subprocess.TimeoutExpired, ValueError) as failure:
-            print("\n" + _("The branch simulator failed ({failure}): the page has no mispredicted branches").format(
-                failure=failure), file=sys.stderr)
-    else:
-        print("\n" + _("The mispredicted branches need valgrind's branch simulator: {install}").format(
-            install=f"sudo apt-get install {args.valgrind_package}"), file=sys.stderr)
+    simulation = simulation_found(args, simulated)
     counter_mispredicted, counters_tried = (counters.result(), True) if counters else (None, False)
-    clocked_times: dict[str, dict[str, clocked.Clocked]] = {}
-    layouts: dict[str, dict[str, float] | None] = {}
-    if args.timed:
-        print("\n" + _("== The programs' functions clocked without the profiler, at every size and on the control "
-                       "experiment's data"), flush=True)
-        cases = growth.clocked_cases() + [clocked.case(method, programs.control_size(), data)
-                                          for data in sortshow.CONTROL_INPUTS
-                                          for method in programs.methods("sortshow")]
-        drivers = [(args.timed, list(dict.fromkeys(cases)))] + [(driver, growth.layout_cases())
-                                                                for driver in args.timed_placed or ()]
-        (times, *placed), wrong = clock(drivers, out / "timed")
-        wrong_sorts += [w for w in wrong if w not in wrong_sorts]
-        for r in runs:
-            functions = set(programs.methods(r.program))
-            clocked_times[r.program] = {case: value for case, value in times.items()
-                                        if case.split(":")[0] in functions}
-            layouts[r.program] = layout(times, placed, functions)
-    # sortshow's alone: the branch simulator's counts and the processor's, the control experiment's, the checked sorts
-    sorting = dict(simulated=simulation, counter_mispredicted=counter_mispredicted, counters_tried=counters_tried,
-                   control_simulated=control_found, control_counts=control_counted, wrong_sorts=wrong_sorts)
+    clocked_times, layouts, wrong = clocked_runs(args, out, runs)
+    wrong_sorts += [w for w in wrong if w not in wrong_sorts]
+    # the controlled program's alone: the branch simulator's counts and the processor's, the control experiment's,
+    # the checked sorts
+    controlled = dict(simulated=simulation, counter_mispredicted=counter_mispredicted, counters_tried=counters_tried,
+                      control_simulated=control_found, control_counts=control_counted, wrong_sorts=wrong_sorts)
     return [dataclasses.replace(
         r, source=sources.get(r.program, ""), line_table=table, next_functions=following,
         counts=counted.get(r.program, ""), clocked=clocked_times.get(r.program, {}), layout=layouts.get(r.program),
         growth={size: (report, growth_counted.get((name, size), ""))
                 for (name, size), report in growth_profiles.items() if name == r.program},
-        **(sorting if r.program == "sortshow" else {})) for r, (table, following) in zip(runs, tables)], ordinary
+        **(controlled if r.program == programs.CONTROLLED else {})) for r, (table, following) in zip(runs, tables)], \
+        ordinary
+
+
+def submitted(args, out: Path, lane: ThreadPoolExecutor, counter_found) -> tuple:
+    """The lane's runs, submitted before the profiled runs begin: the branch simulator's and the processor
+    counters' runs of the controlled program, the simulator's of the control experiment's inputs, and each
+    program's counted run; each of the last two with the call that makes it (taken)."""
+    simulated = counters = None
+    # the same code without the hook: no profiling timer, whose signal valgrind delivers late (CMakeLists.txt)
+    branching = dict(zip(programs.NAMES, args.unhooked))[programs.CONTROLLED] if args.unhooked else getattr(
+        args, programs.CONTROLLED)
+    if args.valgrind and shutil.which(args.valgrind):
+        # the simulator runs a program some ten times slower than the processor does
+        simulated = lane.submit(branches.simulate, args.valgrind, branching, out / "branches" / programs.CONTROLLED,
+                                20 * TIME_LIMIT)
+    if args.perf:
+        counters = lane.submit(branches.count, args.perf, branching, out / "counters" / programs.CONTROLLED)
+    # the control experiment's inputs under the branch simulator, after the program's run there; those not begun
+    # when the main thread is done run there instead (taken)
+    control_simulated = {}
+    if simulated and args.timed:
+        for data in control.INPUTS:
+            call = (simulate_control, args, data, out / "control" / data / "branches")
+            control_simulated[data] = (lane.submit(*call), call)
+    counting = {}
+    if counter_found:
+        for name, program, counts in zip(programs.NAMES, args.counting, args.counts):
+            call = (count, program, counts, out / "counting" / name, args.line_counter, False)
+            counting[name] = (lane.submit(*call), call)
+    return simulated, counters, control_simulated, counting
+
+
+def simulation_found(args, simulated) -> branches.Simulated | None:
+    """The branch simulator's run of the controlled program, where it ran and did not fail; else none, and the
+    reason said."""
+    if not simulated:
+        print("\n" + _("The mispredicted branches need valgrind's branch simulator: {install}").format(
+            install=f"sudo apt-get install {args.valgrind_package}"), file=sys.stderr)
+        return None
+    try:
+        return simulated.result()
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired, ValueError) as failure:
+        print("\n" + _("The branch simulator failed ({failure}): the page has no mispredicted branches").format(
+            failure=failure), file=sys.stderr)
+        return None
+
+
+Clocks = dict[str, dict[str, clocked.Clocked]]  # each program's cases, by program
+Layouts = dict[str, dict[str, float] | None]  # how far the placement moves each program's functions, by program
+
+
+def clocked_runs(args, out: Path, runs: list[summary.Run]) -> tuple[Clocks, Layouts, list[results.Wrong]]:
+    """Each program's functions clocked without the profiler, at every size and on the control experiment's
+    data, by program, with how far their placement moves their times; and the sorts that the drivers found
+    wrong."""
+    if not args.timed:
+        return {}, {}, []
+    print("\n" + _("== The programs' functions clocked without the profiler, at every size and on the control "
+                   "experiment's data"), flush=True)
+    cases = growth.clocked_cases() + [clocked.case(method, programs.control_size(), data)
+                                      for data in control.INPUTS for method in programs.methods(programs.CONTROLLED)]
+    drivers = [(args.timed, list(dict.fromkeys(cases)))] + [(driver, growth.layout_cases())
+                                                            for driver in args.timed_placed or ()]
+    (times, *placed), wrong = clock(drivers, out / "timed")
+    clocked_times, layouts = {}, {}
+    for r in runs:
+        functions = set(programs.methods(r.program))
+        clocked_times[r.program] = {case: value for case, value in times.items() if case.split(":")[0] in functions}
+        layouts[r.program] = layout(times, placed, functions)
+    return clocked_times, layouts, wrong
 
 
 def taken(future, call: tuple):
@@ -526,8 +551,8 @@ def main(argv=None):
     parser.add_argument("--time-limit", type=float, default=TIME_LIMIT,
                         help="the seconds that one run of a program may take before the demo stops it "
                              f"(default: {TIME_LIMIT:g})")
-    parser.add_argument("sortshow", type=Path)
-    parser.add_argument("seqshow", type=Path)
+    for name in programs.NAMES:
+        parser.add_argument(name, type=Path)
     args = parser.parse_args(argv)
     out = args.out
     language = args.lang or i18n.wanted()
@@ -575,7 +600,7 @@ def main(argv=None):
         history.keep(kept_in, kept)
     print(lesson(summaries))
     print("\n" + _("Written: {files}").format(files=", ".join(str(out / name) for name in (
-        "summary.md", "summary.svg", "sortshow.gprof.txt", "seqshow.gprof.txt"))))
+        "summary.md", "summary.svg", *(f"{name}.gprof.txt" for name in programs.NAMES)))))
     if any(s.mismatches for s in summaries):
         print("\n" + _("MISMATCH: the profile disagrees with the theory; the demonstration would be lying."),
               file=sys.stderr)

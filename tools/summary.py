@@ -7,7 +7,6 @@ from math import sqrt
 
 import addresses
 import branches
-import clocked
 import counts
 import grown
 import programs
@@ -337,6 +336,4 @@ class Summary:
         """A function's time clocked without the profiler at a size (by default the program's own), on its own
         data where it sorts."""
         size = programs.size(self.program) if size is None else size
-        function = programs.plain(function)
-        data = "program" if function in programs.methods("sortshow") else ""
-        return self.run.clocked.get(clocked.case(function, size, data))
+        return self.run.clocked.get(grown.clocked_case(programs.plain(function), size))

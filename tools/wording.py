@@ -22,7 +22,7 @@ def brief(s: Summary) -> list[str]:
     """The first screen's words on the times: how many calls each median is of, and in one sentence what the
     control experiment shows of the slowest method that compares whatever the data (finding, in full, is the
     control's section's)."""
-    times = [c for c in (s.clocked(name) for name in programs.methods("sortshow")) if c]
+    times = [c for c in (s.clocked(name) for name in programs.methods(programs.CONTROLLED)) if c]
     runs = _("Each time: the median of {least} to {most} calls (the thread's CPU time), in brackets the middle "
              "half.").format(
         least=min(c.runs for c in times), most=max(c.runs for c in times)) if times else ""

@@ -141,11 +141,16 @@ def size(program: str) -> int:
     return _built.get(program) or PROGRAMS[program].SIZE
 
 
-def control_size() -> int:
-    """The control experiment's size: an eighth of sortshow's n (programs/sortshow.py)."""
-    return max(size("sortshow") // sortshow.CONTROL_FRACTION, 2)
-
-
 def controlled(program: str) -> bool:
     """Whether the program has a control experiment: the inputs of one in its module (CONTROL_INPUTS)."""
     return hasattr(PROGRAMS[program], "CONTROL_INPUTS")
+
+
+# The program with the control experiment (sortshow), whose branches the simulator and the processor's counters
+# read too: its methods' wrong guesses are what the control tells apart from their other work.
+CONTROLLED = next(name for name in NAMES if controlled(name))
+
+
+def control_size() -> int:
+    """The control experiment's size: a fraction of its program's size (CONTROL_FRACTION, an eighth of n)."""
+    return max(size(CONTROLLED) // PROGRAMS[CONTROLLED].CONTROL_FRACTION, 2)
