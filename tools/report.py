@@ -507,8 +507,8 @@ def layout(times: dict[str, clocked.Clocked], placed: list[dict[str, clocked.Clo
     return found
 
 
-def main(argv=None):
-    global TIME_LIMIT
+def arguments() -> argparse.ArgumentParser:
+    """The report's command line: every program's builds, the tools it runs them with, where it writes."""
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", required=True, type=Path, help="folder for the runs and the report")
     parser.add_argument("--gprof", default="gprof")
@@ -553,7 +553,12 @@ def main(argv=None):
                              f"(default: {TIME_LIMIT:g})")
     for name in programs.NAMES:
         parser.add_argument(name, type=Path)
-    args = parser.parse_args(argv)
+    return parser
+
+
+def main(argv=None):
+    global TIME_LIMIT
+    args = arguments().parse_args(argv)
     out = args.out
     language = args.lang or i18n.wanted()
     if not i18n.use(language, args.locale_dir):
