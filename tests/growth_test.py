@@ -3,15 +3,20 @@ counts at each smaller size and the demonstrated run at 20 000 and F(40) (GCC). 
 the theory; the doublings and the fitted growth are what the algorithms make them; a count that disagrees is a
 mismatch that names its function and size."""
 
+import dataclasses
 import html
 import re
 import unittest
 from math import log, sqrt
 from pathlib import Path
 
+import gprofread
 import grown
 import growth
+import judged
+import linecounts
 import profiled
+import programs
 import render_page
 import sampling
 import summary
@@ -30,10 +35,13 @@ def fixture_growths(program: str, changed: set[str] = frozenset(), doctor=lambda
     run = summary.Run(program, "", 1.0, 1.0, largest.with_suffix(".gprof.txt").read_text(),
                       counts=largest.with_suffix(".gcov.txt").read_text())
     s = profiled.summarise(run, judge=False)
-    s.changed = set(changed)
-    runs = {size: (doctor(size, (FIXTURES / f"{program}-{size}.gprof.txt").read_text()),
-                   edit((FIXTURES / f"{program}-{size}.gcov.txt").read_text())) for size in sizes[:-1]}
-    return {g.function: g for g in growth.growths(s, runs)}
+    # the driver's runs read as summarise reads them, with the functions in changed taken to be changed code
+    rules = {method: programs.PROGRAMS[program].RULES.get(method, {}) for method in programs.methods(program)}
+    lenient = {name for name in rules if not programs.strict(program, name, set(changed))}
+    driven = {size: (gprofread.profile(doctor(size, (FIXTURES / f"{program}-{size}.gprof.txt").read_text())),
+                     linecounts.counted(edit((FIXTURES / f"{program}-{size}.gcov.txt").read_text()), rules, lenient))
+              for size in sizes[:-1]}
+    return {g.function: g for g in growth.growths(run, programs.methods(program), driven, s.rows, s.work, set(changed))}
 
 
 class Counts(unittest.TestCase):
@@ -41,11 +49,11 @@ class Counts(unittest.TestCase):
         for program in ("sortshow", "seqshow"):
             with self.subTest(program):
                 found = fixture_growths(program)
-                self.assertEqual(growth.mismatches(list(found.values())), [])
+                self.assertEqual(judged.growth_mismatches(list(found.values())), [])
                 for g in found.values():
                     self.assertEqual([p.size for p in g.points], list(growth.sizes(program)))
                     for p in g.points:
-                        self.assertEqual(p.calls, growth.expected_calls(program, g.function, p.size))
+                        self.assertEqual(p.calls, judged.expected_calls(program, g.function, p.size))
                         for unit, value in p.counted.items():
                             if unit in p.theory:
                                 self.assertEqual(value, p.theory[unit], (g.function, p.size, unit))
@@ -65,11 +73,26 @@ class Counts(unittest.TestCase):
             return report.replace("1+2692536", "1+2692535") if size == 30 else report
 
         found = fixture_growths("seqshow", doctor=doctor)
-        self.assertEqual(growth.mismatches(list(found.values())),
+        self.assertEqual(judged.growth_mismatches(list(found.values())),
                          ["Fibonacci_rekurzivne at 30: 2692536 calls counted, the theory 2692537"])
         # changed code is measured, not judged
         changed = fixture_growths("seqshow", {seqshow.RECURSION}, doctor)
-        self.assertEqual(growth.mismatches(list(changed.values())), [])
+        self.assertEqual(judged.growth_mismatches(list(changed.values())), [])
+
+    def test_a_run_with_the_driver_s_runs_is_summarised_with_its_growth_and_its_mismatches(self):
+        # the driver's runs as the report hands them over, one count doctored at 30: summarise reads them, builds
+        # the growth and judges it, after the run's own counts
+        sizes = growth.sizes("seqshow")
+        largest = FIXTURES / f"seqshow-{sizes[-1]}"
+        driven = {size: ((FIXTURES / f"seqshow-{size}.gprof.txt").read_text(),
+                         (FIXTURES / f"seqshow-{size}.gcov.txt").read_text()) for size in sizes[:-1]}
+        driven[30] = (driven[30][0].replace("1+2692536", "1+2692535"), driven[30][1])
+        run = summary.Run("seqshow", "", 1.0, 1.0, largest.with_suffix(".gprof.txt").read_text(),
+                          counts=largest.with_suffix(".gcov.txt").read_text(), growth=driven)
+        s = profiled.summarise(run)
+        self.assertEqual([[p.size for p in g.points] for g in s.growth], [list(sizes)] * 2)
+        self.assertEqual(s.mismatches, ["Fibonacci_rekurzivne at 30: 2692536 calls counted, the theory 2692537"])
+        self.assertEqual(profiled.summarise(dataclasses.replace(run, growth={})).growth, [])
 
     def test_a_changed_method_whose_counted_line_changed_grows_uncounted_not_an_error(self):
         # a descending bubble sort: the line that counts its comparisons is no longer the rules' line

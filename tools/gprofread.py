@@ -124,6 +124,20 @@ def call_graph(report: str) -> dict[str, GraphEntry]:
 _PLACE = re.compile(r"^(?P<function>.+?) \([^()]*?:(?P<line>\d+) @ (?P<address>[0-9a-fA-F]+)\)$")
 
 
+@dataclass(frozen=True)
+class Profile:
+    """A brief report read whole: its flat profile, its call graph by function, and the seconds that one sample
+    stands for."""
+    flat: list[FlatEntry]
+    graph: dict[str, GraphEntry]
+    period: float
+
+
+def profile(report: str) -> Profile:
+    """A brief report (gprof -b) read whole."""
+    return Profile(flat_profile(report), call_graph(report), sample_period(report))
+
+
 def line_samples(report: str) -> list[tuple[str, int, int, float]]:
     """The rows of gprof -b -l -p: (function, source line, the address where that line's stretch of code starts,
     self seconds). Code without line information (a library's) comes as its function's line 0 at address 0."""

@@ -1,6 +1,6 @@
 """How the cost grows with the size: each method of the programs run at several sizes (tools/growth.cpp, the
 programs' own functions compiled as the demonstrated programs are), its exact counts at each size beside the
-theory, its time from each profile, and the growth fitted. sortshow's sizes double up to its own n (20 000 in the
+theory's, its time from each profile, and the growth fitted (judged.py holds the counts to the theory). sortshow's sizes double up to its own n (20 000 in the
 textbook), so that a quadratic method's work and time grow about 4 times from one to the next; seqshow's argument
 grows by 2 up to its own k (40), and the recursion's calls about 2.618 times (φ², φ the golden ratio) per step. The
 largest size of each is the demonstrated run itself, as main sets it in the code as built."""
@@ -10,15 +10,15 @@ from math import exp, log, sqrt
 
 import clocked
 import gprofread
-import linecounts
 import programs
 import sampling
-import summary
 import theory
-from counts import CALLS, MISPREDICTED
+from clocked import Clocked
+from counts import MISPREDICTED
 from grown import KIND, POWER, FittedGrowth, Growth, Point, Step, clocked_case
-from i18n import _
+from linecounts import Counted
 from programs import seqshow
+from summary import Row, Run, Work, named
 
 
 def sizes(program: str) -> tuple[int, ...]:
@@ -29,43 +29,32 @@ def sizes(program: str) -> tuple[int, ...]:
     return tuple(size for size in found if size >= 2)
 
 
-def expected_calls(program: str, function: str, size: int) -> int:
-    """The calls that the profile must count at a size: the theory's, where it counts the calls of a recursive
-    function's tree (quicksort's, the recursion's); else one, from main."""
-    return theory.WORK[program](size).get(function, {}).get(CALLS, 1)
-
-
-def points(program: str, size: int, report: str, counts: str, changed: set[str],
-           times: dict[str, clocked.Clocked]) -> dict[str, Point]:
-    """Each function's point at a size, read from the driver's profile and, where it ran, its counted run (the
-    line counts as the reader printed them; "" where none). The counts' rules must fit the textbook's code; of
-    changed code, what they no longer fit is left out."""
+def points(program: str, methods: tuple[str, ...], size: int, profile: gprofread.Profile,
+           functions: dict[str, Counted] | None, times: dict[str, Clocked]) -> dict[str, Point]:
+    """Each function's point at a size, from the driver's profile and, where it ran, its counted run (each
+    function's work by its rules, linecounts.counted; None where none ran), and the clock's times."""
     # by the functions' plain names: gprof gives a C++ function's with its parameters
-    flat = {programs.plain(entry.name): entry for entry in gprofread.flat_profile(report)}
-    graph = {programs.plain(name): entry for name, entry in gprofread.call_graph(report).items()}
-    period = gprofread.sample_period(report)
-    lines = linecounts.line_counts(counts) if counts else None
+    flat = {programs.plain(entry.name): entry for entry in profile.flat}
+    graph = {programs.plain(name): entry for name, entry in profile.graph.items()}
     work = theory.WORK[program](size)
     found = {}
-    for function in programs.methods(program):
+    for function in methods:
         sampled = flat[function].self_seconds if function in flat else 0.0
-        counted = {} if lines is None else linecounts.function_work(
-            lines, function, programs.PROGRAMS[program].RULES.get(function, {}),
-            not programs.strict(program, function, changed))[0]
+        counted = {} if functions is None else functions[function].work
         found[function] = Point(size, graph[function].total_calls if function in graph else 0, sampled,
-                                sampling.count(sampled, period), counted, work.get(function, {}),
+                                sampling.count(sampled, profile.period), counted, work.get(function, {}),
                                 clocked=times.get(clocked_case(function, size)))
     return found
 
 
-def demonstrated(s: summary.Summary, function: str) -> Point:
-    """The demonstrated run's own point: its size, its profile, its counts."""
-    size = sizes(s.program)[-1]
-    row = s.row(function)
-    counted = {w.unit: w.counted for w in s.work if w.function == function and w.unit != MISPREDICTED}
+def demonstrated(run: Run, rows: list[Row], work: list[Work], function: str) -> Point:
+    """The demonstrated run's own point: its size, its profile (its rows), its counts (its work)."""
+    size = sizes(run.program)[-1]
+    row = named(rows, function)
+    counted = {w.unit: w.counted for w in work if w.function == function and w.unit != MISPREDICTED}
     return Point(size, row.total_calls if row else 0, row.self_seconds if row else 0.0, row.samples if row else 0,
-                 counted, theory.WORK[s.program](size).get(function, {}), driven=False,
-                 clocked=s.run.clocked.get(clocked_case(function, size)))
+                 counted, theory.WORK[run.program](size).get(function, {}), driven=False,
+                 clocked=run.clocked.get(clocked_case(function, size)))
 
 
 def clocked_cases() -> list[str]:
@@ -89,18 +78,20 @@ def driven(program: str, source: str) -> tuple[int, ...]:
     return found if source and "main" in programs.changed(program, source) else found[:-1]
 
 
-def growths(s: summary.Summary, runs: dict[int, tuple[str, str]]) -> list[Growth]:
-    """Each function's growth: the driver's runs (size -> its gprof report and line counts, "" where not
-    counted), and the demonstrated run for the largest size where the driver did not run it."""
-    read = [points(s.program, size, report, counts, s.changed, s.run.clocked)
-            for size, (report, counts) in sorted(runs.items())]
+def growths(run: Run, methods: tuple[str, ...], driven: dict[int, tuple[gprofread.Profile, dict[str, Counted] | None]],
+            rows: list[Row], work: list[Work], changed: set[str]) -> list[Growth]:
+    """The growth of each of the methods (programs.methods): the driver's runs, read (size -> its profile and its
+    counted functions, None where not counted), and the demonstrated run (its rows and its work) for the largest
+    size where the driver did not run it."""
+    read = [points(run.program, methods, size, profile, functions, run.clocked)
+            for size, (profile, functions) in sorted(driven.items())]
     found = []
-    for function in programs.methods(s.program):
+    for function in methods:
         line = [at[function] for at in read]
-        if sizes(s.program)[-1] not in runs:
-            line.append(demonstrated(s, function))
-        g = Growth(s.program, function, line, function in s.changed)
-        if not POWER[s.program] and (g.changed or function not in KIND):
+        if sizes(run.program)[-1] not in driven:
+            line.append(demonstrated(run, rows, work, function))
+        g = Growth(run.program, function, line, function in changed)
+        if not POWER[run.program] and (g.changed or function not in KIND):
             g = replace(g, kind=kind(g))
         found.append(fitted(g))
     return found
@@ -133,27 +124,6 @@ def kind(g: Growth) -> str:
         return sum((log(y) - value) ** 2 for y, value in zip(ys, predicted))
 
     return min(("base", "line"), key=residuals)
-
-
-def mismatches(found: list[Growth]) -> list[str]:
-    """Every count of the textbook's code at a size that disagrees with the theory: a fault of the profile or of
-    the counts, as at the demonstrated size."""
-    wrong = []
-    for g in found:
-        if g.changed:
-            continue
-        for p in g.points:
-            if not p.driven:
-                continue
-            calls = expected_calls(g.program, g.function, p.size)
-            if p.calls != calls:
-                wrong.append(_("{function} at {size}: {counted} calls counted, the theory {expected}").format(
-                    function=g.function, size=p.size, counted=p.calls, expected=calls))
-            for unit, value in p.counted.items():
-                if unit in p.theory and value != p.theory[unit]:
-                    wrong.append(_("{function} at {size}: {counted} {unit} counted, the theory {expected}").format(
-                        function=g.function, size=p.size, counted=value, unit=_(unit), expected=p.theory[unit]))
-    return wrong
 
 
 def _line(xs: list[float], ys: list[float], weights: list[float] | None = None,

@@ -16,7 +16,7 @@ def counted_work(program: str, rows: list[Row], functions: dict[str, Counted]) -
     """The counted work of each function beside what the theory fixes. The own time per call of the
     recursion, whose one count is its calls; the sorting methods' costs per unit come from the model."""
     expected, forms = theory.WORK[program](), theory.forms()
-    by_name = {programs.plain(row.name): row for row in reversed(rows)}  # the first row of a name, as Summary.row
+    by_name = {programs.plain(row.name): row for row in reversed(rows)}  # a name's first row, as summary.named
     result = []
     for name in programs.PROGRAMS[program].RULES:
         row = by_name.get(name)

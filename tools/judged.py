@@ -7,7 +7,9 @@ import re
 import programs
 import results
 import theory
+from counts import CALLS
 from formats import spaced
+from grown import Growth
 from i18n import _
 from summary import Row, Run, Work
 
@@ -38,15 +40,44 @@ def mismatches(rows: list[Row], changed: set[str], graph: dict) -> list[str]:
     return found
 
 
-def disagreements(rows: list[Row], changed: set[str], work: list[Work], graph: dict, wrong: list[str]) -> list[str]:
+def disagreements(rows: list[Row], changed: set[str], work: list[Work], graph: dict, wrong: list[str],
+                  grown: list[Growth]) -> list[str]:
     """Everything of a run that disagrees with the theory: the profile's call counts (mismatches), what the code
-    computed wrong (wrong, as wrong_results says it) where all of it is the textbook's, and each counted work that
-    the theory fixes otherwise, but not a changed function's, nor any where main is changed."""
+    computed wrong (wrong, as wrong_results says it) where all of it is the textbook's, each counted work that
+    the theory fixes otherwise, but not a changed function's, nor any where main is changed, and last each count
+    of its growth at the driver's sizes that disagrees (growth_mismatches)."""
     # what the textbook's code computes wrong is a fault of the build too; what changed code does, its own
     return mismatches(rows, changed, graph) + ([] if changed else wrong) + [
         _("{function}: {counted} {unit} counted, the theory {expected}").format(
             function=w.function, counted=w.counted, unit=_(w.unit), expected=w.expected) for w in work
-        if not w.agrees and w.function not in changed and "main" not in changed]
+        if not w.agrees and w.function not in changed and "main" not in changed] + growth_mismatches(grown)
+
+
+def expected_calls(program: str, function: str, size: int) -> int:
+    """The calls that the profile must count at a size: the theory's, where it counts the calls of a recursive
+    function's tree (quicksort's, the recursion's); else one, from main."""
+    return theory.WORK[program](size).get(function, {}).get(CALLS, 1)
+
+
+def growth_mismatches(found: list[Growth]) -> list[str]:
+    """Every count of the textbook's code at a size that disagrees with the theory: a fault of the profile or of
+    the counts, as at the demonstrated size."""
+    wrong = []
+    for g in found:
+        if g.changed:
+            continue
+        for p in g.points:
+            if not p.driven:
+                continue
+            calls = expected_calls(g.program, g.function, p.size)
+            if p.calls != calls:
+                wrong.append(_("{function} at {size}: {counted} calls counted, the theory {expected}").format(
+                    function=g.function, size=p.size, counted=p.calls, expected=calls))
+            for unit, value in p.counted.items():
+                if unit in p.theory and value != p.theory[unit]:
+                    wrong.append(_("{function} at {size}: {counted} {unit} counted, the theory {expected}").format(
+                        function=g.function, size=p.size, counted=value, unit=_(unit), expected=p.theory[unit]))
+    return wrong
 
 
 def wrong_sorts(run: Run) -> list[str]:

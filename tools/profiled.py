@@ -1,9 +1,11 @@
 """A profiled run read and set beside the theory: gprof's report of it into a Summary, built once and whole (its
-rows, the hook's share, the work counted inside each function, the heat maps, the control experiment), and, where
-asked, judged (judged.py). The modules that it calls each do one part; the Summary is theirs to read."""
+rows, the hook's share, the work counted inside each function, the heat maps, the control experiment, the growth
+over the driver's sizes), and, where asked, judged (judged.py). The modules that it calls each do one part, once,
+with what the ones before them read; the Summary is theirs to read."""
 
 import control
 import gprofread
+import growth
 import heat
 import judged
 import linecounts
@@ -17,13 +19,15 @@ from summary import Hook, Row, Run, Summary, hooked_calls
 def summarise(run: Run, judge: bool = True) -> Summary:
     """The run's profile beside the theory, each module it calls called once, in the order of this code. With
     judge, every call count that disagrees with the theory is a mismatch."""
-    flat = {entry.name: entry for entry in gprofread.flat_profile(run.report)}
+    profile = gprofread.profile(run.report)
+    flat = {entry.name: entry for entry in profile.flat}
     # The hook's symbols, which gprof shows only where they are named.
     flat.update({entry.name: entry for entry in gprofread.flat_profile(run.hook_report)
                  if entry.name in gprofread.HOOK_SYMBOLS})
-    graph = gprofread.call_graph(run.report)
-    period = gprofread.sample_period(run.report)
+    graph, period = profile.graph, profile.period
     line_samples = gprofread.line_samples(run.line_report) if run.counts else []
+    # the growth driver's runs at the other sizes, each one's profile (and below, its line counts where counted)
+    driven = {size: gprofread.profile(report) for size, (report, _counts) in run.growth.items()}
     expected = theory.EXPECTED[run.program]()
     changed = programs.changed(run.program, run.source) if run.source else set()
     for e in expected:
@@ -58,14 +62,17 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     own = sum(entry.self_seconds for name, entry in flat.items() if name in names)
     others = [(name, entry.self_seconds) for name, entry in flat.items()
               if name not in names and name not in gprofread.HOOK_SYMBOLS and entry.self_seconds > 0]
+    rules = programs.PROGRAMS[run.program].RULES
+    # an added function once: under its name in the profile where the rules have none
+    added = [row.name for row in rows if row.expected.added and programs.plain(row.name) not in rules]
+    wanted = {**rules, **{programs.plain(name): {} for name in added}}
+    methods = programs.methods(run.program)
+    measured = {method: rules.get(method, {}) for method in methods}  # what the driver runs of the program
+    lenient = {name for name in {*wanted, *measured} if not programs.strict(run.program, name, changed)}
+    driven_counts = {size: linecounts.counted(counts, measured, lenient) if counts else None
+                     for size, (_report, counts) in run.growth.items()}
     work, heat_lines, uncounted = [], {}, {}
     if run.counts:
-        rules = programs.PROGRAMS[run.program].RULES
-        # an added function once: under its name in the profile where the rules have none
-        added = [row.name for row in rows if row.expected.added and programs.plain(row.name) not in rules]
-        wanted = {**rules, **{programs.plain(name): {} for name in added}}
-        lenient = {name for name in wanted if not programs.strict(run.program, name, changed)}
-        methods = programs.methods(run.program)
         functions = linecounts.counted(run.counts, wanted, lenient)
         uncounted = {name: function.missing for name, function in functions.items() if function.missing}
         work = heat.counted_work(run.program, rows, functions)
@@ -75,9 +82,11 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     if (run.clocked or run.control_simulated or run.control_counts) and programs.controlled(run.program):
         control_found = control.build(programs.control_size(), run.clocked, run.control_simulated,
                                       run.control_counts, changed)
+    grown = growth.growths(run, methods, {size: (driven[size], driven_counts[size]) for size in run.growth}, rows,
+                           work, changed) if run.growth else []
     wrong = judged.wrong_results(run) if judge else []
     return Summary(run, rows, hook, period, sampled, own, others,
-                   mismatches=judged.disagreements(rows, changed, work, graph, wrong) if judge else [],
+                   mismatches=judged.disagreements(rows, changed, work, graph, wrong, grown) if judge else [],
                    work=work, heat=heat_lines, control=control_found, changed=changed, wrong=wrong,
                    wrong_methods={w.method for w in run.wrong_sorts} if judge else set(),
-                   uncounted=uncounted, unused=unused)
+                   uncounted=uncounted, unused=unused, growth=grown)

@@ -581,7 +581,7 @@ def main(argv=None):
         return 1
     for name, s in ordinary.items():
         (out / f"{name}-ordinary.gprof.txt").write_text(s.run.report)
-    summaries = [with_growth(profiled.summarise(r)) for r in runs]
+    summaries = [profiled.summarise(r) for r in runs]
     for s in summaries:
         (out / f"{s.program}.gprof.txt").write_text(s.run.report)
         (out / f"{s.program}.hook.txt").write_text(s.run.hook_report)
@@ -615,15 +615,6 @@ def main(argv=None):
     # the page's path the very last line, where a teacher's eye goes
     print("\n" + _("The page to open or project: {page}").format(page=(out / "index.html").resolve()), flush=True)
     return 1 if any(s.mismatches or s.wrong for s in summaries) else 0
-
-
-def with_growth(s: summary.Summary) -> summary.Summary:
-    """A run's summary with its functions' growth over the driver's sizes, and the growth's mismatches after its
-    own, built anew where the driver ran; else the summary as it was."""
-    if not s.run.growth:
-        return s
-    found = growth.growths(s, s.run.growth)
-    return dataclasses.replace(s, growth=found, mismatches=s.mismatches + growth.mismatches(found))
 
 
 # The terminal's width for the lessons, at most: where the terminal is narrower, its own.

@@ -160,6 +160,11 @@ class Row:
         return f"{ns(self.self_seconds, e.work)} ns" if self.enough_samples else too_few(self.samples)
 
 
+def named(rows: list[Row], name: str) -> Row | None:
+    """A function's row, by its name as gprof gives it or without the parameters of a C++ function's."""
+    return next((row for row in rows if name in (row.name, programs.plain(row.name))), None)
+
+
 def hooked_calls(rows: list[Row]) -> int:
     """The calls of the program's functions, on each of which the counting hook ran: those of the theory, and
     main's one, which carries the hook like every function of the program."""
@@ -305,7 +310,7 @@ class Summary:
 
     def row(self, name: str) -> Row | None:
         """A function's row, by its name as gprof gives it or without the parameters of a C++ function's."""
-        return next((row for row in self.rows if name in (row.name, programs.plain(row.name))), None)
+        return named(self.rows, name)
 
     @property
     def marginal(self) -> Marginal | None:
