@@ -1,9 +1,10 @@
 """How the cost grows with the size: each method of the programs run at several sizes (tools/growth.cpp, the
 programs' own functions compiled as the demonstrated programs are), its exact counts at each size beside the
-theory's, its time from each profile, and the growth fitted (judged.py holds the counts to the theory). sortshow's sizes double up to its own n (20 000 in the
-textbook), so that a quadratic method's work and time grow about 4 times from one to the next; seqshow's argument
-grows by 2 up to its own k (40), and the recursion's calls about 2.618 times (φ², φ the golden ratio) per step. The
-largest size of each is the demonstrated run itself, as main sets it in the code as built."""
+theory's, its time from each profile, and the growth fitted (judged.py holds the counts to the theory). sortshow's
+sizes double up to its own n (20 000 in the textbook), so that a quadratic method's work and time grow about 4
+times from one to the next; seqshow's argument grows by 2 up to its own k (40), and the recursion's calls about
+2.618 times (φ², φ the golden ratio) per step. The largest size of each is the demonstrated run itself, as main sets
+it in the code as built."""
 
 from dataclasses import replace
 from math import exp, log, sqrt

@@ -64,21 +64,25 @@ def defined(source: str) -> list[str]:
 _CALL = re.compile(r"^\s*(?:\w+\s*=\s*)?(\w+)\((.*)\);\s*$")
 
 
+def filling(program: str) -> str:
+    """The function that fills the data before each method (sortshow's FILLING); "" for a program with none."""
+    return getattr(PROGRAMS[program], "FILLING", "")
+
+
 def calls(program: str, source: str) -> list[tuple[str, str]]:
     """The functions of the source that main calls, each once, in main's order, with the arguments of its first
     call as main writes them: seqshow's ways of computing; sortshow's methods, each a function that main calls
     first after a filling, or one that has an entry in METHODS (not a function that prints the array, say)."""
-    module = PROGRAMS[program]
-    filling = getattr(module, "FILLING", "")
-    own, filled = set(defined(source)) - {filling}, not filling
+    module, fills = PROGRAMS[program], filling(program)
+    own, filled = set(defined(source)) - {fills}, not fills
     found: dict[str, str] = {}
     for line in definition(source, "main").splitlines():
         match = _CALL.match(line)
-        if match and match[1] == filling:
+        if match and match[1] == fills:
             filled = True
         elif match and match[1] in own and (filled or match[1] in getattr(module, "METHODS", {})):
             found.setdefault(match[1], match[2])
-            filled = not filling
+            filled = not fills
     return list(found.items())
 
 
