@@ -31,7 +31,7 @@ SHAKER_COMPARISONS = 131229172
 def counted_work(lines: dict[int, linecounts.Line], rules: dict[str, dict[str, linecounts.Rule]]) -> dict[str, Work]:
     """The work inside each function of a program, as the counted run did it, by the program's rules: for each
     function, for each count, the lines that make it up (the report reads one function at a time)."""
-    return {name: linecounts.function_work(lines, name, counts)[0] for name, counts in rules.items()}
+    return {name: linecounts.function_counted(lines, name, counts).work for name, counts in rules.items()}
 
 
 def main():

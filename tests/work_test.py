@@ -105,9 +105,9 @@ class ChangedCode(unittest.TestCase):
         for case, text, counted in cases:
             with self.subTest(case=case):
                 lines = {n: linecounts.Line(n, 1, line) for n, line in enumerate(text.splitlines(), 1)}
-                work, missing = linecounts.function_work(lines, seqshow.RECURSION, seqshow.RULES[seqshow.RECURSION],
-                                                         lenient=True)
-                self.assertEqual(([unit for unit in (ZEROS, ONES) if unit in work], missing),
+                found = linecounts.function_counted(lines, seqshow.RECURSION, seqshow.RULES[seqshow.RECURSION],
+                                                    lenient=True)
+                self.assertEqual(([unit for unit in (ZEROS, ONES) if unit in found.work], found.missing),
                                  (counted, [unit for unit in (ZEROS, ONES) if unit not in counted]))
 
 

@@ -116,21 +116,16 @@ class Counted:
 
 def counted(report: str, functions: dict[str, dict[str, Rule]], lenient: set[str] = frozenset()) -> dict[str, Counted]:
     """Each function's lines and its work by its rules, the report read once; the functions in lenient are
-    changed or added code (function_work)."""
+    changed or added code (function_counted)."""
     lines = line_counts(report)
-    return {name: _function(lines, name, rules, name in lenient) for name, rules in functions.items()}
+    return {name: function_counted(lines, name, rules, name in lenient) for name, rules in functions.items()}
 
 
-def function_work(lines: dict[int, Line], name: str, rules: dict[str, Rule],
-                  lenient: bool = False) -> tuple[Work, list[str]]:
-    """One function's counts by its rules, and the counts whose lines no longer fit it. The rules must fit the
-    code they were written for: a line that does not is an error, unless lenient (for code that has changed since),
-    which leaves that count out and names it instead."""
-    found = _function(lines, name, rules, lenient)
-    return found.work, found.missing
-
-
-def _function(lines: dict[int, Line], name: str, rules: dict[str, Rule], lenient: bool) -> Counted:
+def function_counted(lines: dict[int, Line], name: str, rules: dict[str, Rule], lenient: bool = False) -> Counted:
+    """One function's lines, its counts by its rules, and the counts whose lines no longer fit it. The rules must
+    fit the code they were written for: a line that does not is an error, unless lenient (for code that has changed
+    since, or was added), which leaves that count out and names it instead, and a function whose definition is not
+    found has no lines."""
     try:
         body = function_lines(lines, name)
     except ValueError:

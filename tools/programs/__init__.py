@@ -88,7 +88,7 @@ def calls(program: str, source: str) -> list[tuple[str, str]]:
 
 def strict(program: str, name: str, changed: set[str]) -> bool:
     """Whether a function's counting rules must fit its code: the textbook's code, unchanged. Of changed or added
-    code, a count whose lines no longer fit is left out and said to be uncounted (linecounts.function_work)."""
+    code, a count whose lines no longer fit is left out and said to be uncounted (linecounts.function_counted)."""
     return name in PROGRAMS[program].TEXTBOOK and name not in changed
 
 
