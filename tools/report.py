@@ -32,7 +32,7 @@ import subprocess
 import sys
 import threading
 import time
-from concurrent.futures import ThreadPoolExecutor
+from concurrent.futures import Future, ThreadPoolExecutor
 from pathlib import Path
 
 import addresses
@@ -403,16 +403,21 @@ def _measure(args, out: Path, lane: ThreadPoolExecutor) -> tuple[list[summary.Ru
     # the checked sorts
     controlled = dict(simulated=simulation, counter_mispredicted=counter_mispredicted, counters_tried=counters_tried,
                       control_simulated=control_found, control_counts=control_counted, wrong_sorts=wrong_sorts)
-    return [dataclasses.replace(
+    built = [dataclasses.replace(
         r, source=sources.get(r.program, ""), line_table=table, next_functions=following,
         counts=counted.get(r.program, ""), clocked=clocked_times.get(r.program, {}), layout=layouts.get(r.program),
         growth={size: (report, growth_counted.get((name, size), ""))
                 for (name, size), report in growth_profiles.items() if name == r.program},
-        **(controlled if r.program == programs.CONTROLLED else {})) for r, (table, following) in zip(runs, tables)], \
-        ordinary
+        **(controlled if r.program == programs.CONTROLLED else {})) for r, (table, following) in zip(runs, tables)]
+    return built, ordinary
 
 
-def submitted(args, out: Path, lane: ThreadPoolExecutor, counter_found) -> tuple:
+# The lane's runs as submitted: the simulator's and the counters' (None where not run), and the control's inputs'
+# and the programs' counted runs, each by name with the call that makes it (taken).
+Submitted = tuple[Future | None, Future | None, dict[str, tuple[Future, tuple]], dict[str, tuple[Future, tuple]]]
+
+
+def submitted(args, out: Path, lane: ThreadPoolExecutor, counter_found) -> Submitted:
     """The lane's runs, submitted before the profiled runs begin: the branch simulator's and the processor
     counters' runs of the controlled program, the simulator's of the control experiment's inputs, and each
     program's counted run; each of the last two with the call that makes it (taken)."""
