@@ -38,10 +38,10 @@ def fixture_growths(program: str, changed: set[str] = frozenset(), doctor=lambda
     # the driver's runs read as summarise reads them, with the functions in changed taken to be changed code
     rules = {method: programs.PROGRAMS[program].RULES.get(method, {}) for method in programs.methods(program)}
     lenient = {name for name in rules if not programs.strict(program, name, set(changed))}
-    driven = {size: (gprofread.profile(doctor(size, (FIXTURES / f"{program}-{size}.gprof.txt").read_text())),
-                     linecounts.counted(edit((FIXTURES / f"{program}-{size}.gcov.txt").read_text()), rules, lenient))
-              for size in sizes[:-1]}
-    return {g.function: g for g in growth.growths(run, programs.methods(program), driven, s.rows, s.work, set(changed))}
+    runs = {size: (gprofread.profile(doctor(size, (FIXTURES / f"{program}-{size}.gprof.txt").read_text())),
+                   linecounts.counted(edit((FIXTURES / f"{program}-{size}.gcov.txt").read_text()), rules, lenient))
+            for size in sizes[:-1]}
+    return {g.function: g for g in growth.growths(run, programs.methods(program), runs, s.rows, s.work, set(changed))}
 
 
 class Counts(unittest.TestCase):
@@ -84,11 +84,11 @@ class Counts(unittest.TestCase):
         # the growth and judges it, after the run's own counts
         sizes = growth.sizes("seqshow")
         largest = FIXTURES / f"seqshow-{sizes[-1]}"
-        driven = {size: ((FIXTURES / f"seqshow-{size}.gprof.txt").read_text(),
-                         (FIXTURES / f"seqshow-{size}.gcov.txt").read_text()) for size in sizes[:-1]}
-        driven[30] = (driven[30][0].replace("1+2692536", "1+2692535"), driven[30][1])
+        driver_runs = {size: ((FIXTURES / f"seqshow-{size}.gprof.txt").read_text(),
+                              (FIXTURES / f"seqshow-{size}.gcov.txt").read_text()) for size in sizes[:-1]}
+        driver_runs[30] = (driver_runs[30][0].replace("1+2692536", "1+2692535"), driver_runs[30][1])
         run = summary.Run("seqshow", "", 1.0, 1.0, largest.with_suffix(".gprof.txt").read_text(),
-                          counts=largest.with_suffix(".gcov.txt").read_text(), growth=driven)
+                          counts=largest.with_suffix(".gcov.txt").read_text(), growth=driver_runs)
         s = profiled.summarise(run)
         self.assertEqual([[p.size for p in g.points] for g in s.growth], [list(sizes)] * 2)
         self.assertEqual(s.mismatches, ["Fibonacci_rekurzivne at 30: 2692536 calls counted, the theory 2692537"])

@@ -79,17 +79,17 @@ def driven(program: str, source: str) -> tuple[int, ...]:
     return found if source and "main" in programs.changed(program, source) else found[:-1]
 
 
-def growths(run: Run, methods: tuple[str, ...], driven: dict[int, tuple[gprofread.Profile, dict[str, Counted] | None]],
+def growths(run: Run, methods: tuple[str, ...], runs: dict[int, tuple[gprofread.Profile, dict[str, Counted] | None]],
             rows: list[Row], work: list[Work], changed: set[str]) -> list[Growth]:
     """The growth of each of the methods (programs.methods): the driver's runs, read (size -> its profile and its
     counted functions, None where not counted), and the demonstrated run (its rows and its work) for the largest
     size where the driver did not run it."""
     read = [points(run.program, methods, size, profile, functions, run.clocked)
-            for size, (profile, functions) in sorted(driven.items())]
+            for size, (profile, functions) in sorted(runs.items())]
     found = []
     for function in methods:
         line = [at[function] for at in read]
-        if sizes(run.program)[-1] not in driven:
+        if sizes(run.program)[-1] not in runs:
             line.append(demonstrated(run, rows, work, function))
         g = Growth(run.program, function, line, function in changed)
         if not POWER[run.program] and (g.changed or function not in KIND):

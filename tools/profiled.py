@@ -27,7 +27,7 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     graph, period = profile.graph, profile.period
     line_samples = gprofread.line_samples(run.line_report) if run.counts else []
     # the growth driver's runs at the other sizes, each one's profile (and below, its line counts where counted)
-    driven = {size: gprofread.profile(report) for size, (report, _counts) in run.growth.items()}
+    driver_profiles = {size: gprofread.profile(report) for size, (report, _counts) in run.growth.items()}
     expected = theory.EXPECTED[run.program]()
     changed = programs.changed(run.program, run.source) if run.source else set()
     for e in expected:
@@ -69,7 +69,7 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     methods = programs.methods(run.program)
     measured = {method: rules.get(method, {}) for method in methods}  # what the driver runs of the program
     lenient = {name for name in {*wanted, *measured} if not programs.strict(run.program, name, changed)}
-    driven_counts = {size: linecounts.counted(counts, measured, lenient) if counts else None
+    driver_counts = {size: linecounts.counted(counts, measured, lenient) if counts else None
                      for size, (_report, counts) in run.growth.items()}
     work, heat_lines, uncounted = [], {}, {}
     if run.counts:
@@ -82,8 +82,8 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     if (run.clocked or run.control_simulated or run.control_counts) and programs.controlled(run.program):
         control_found = control.build(programs.control_size(), run.clocked, run.control_simulated,
                                       run.control_counts, changed)
-    grown = growth.growths(run, methods, {size: (driven[size], driven_counts[size]) for size in run.growth}, rows,
-                           work, changed) if run.growth else []
+    driver_runs = {size: (driver_profiles[size], driver_counts[size]) for size in run.growth}
+    grown = growth.growths(run, methods, driver_runs, rows, work, changed) if run.growth else []
     wrong = judged.wrong_results(run) if judge else []
     return Summary(run, rows, hook, period, sampled, own, others,
                    mismatches=judged.disagreements(rows, changed, work, graph, wrong, grown) if judge else [],
