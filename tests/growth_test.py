@@ -36,8 +36,8 @@ def fixture_growths(program: str, changed: set[str] = frozenset(), doctor=lambda
                       counts=largest.with_suffix(".gcov.txt").read_text())
     s = profiled.summarise(run, judge=False)
     # the driver's runs read as summarise reads them, with the functions in changed taken to be changed code
-    rules = {method: programs.PROGRAMS[program].RULES.get(method, {}) for method in programs.methods(program)}
-    lenient = {name for name in rules if not programs.strict(program, name, set(changed))}
+    rules = programs.rules(program, programs.methods(program))
+    lenient = programs.lenient(program, rules, set(changed))
     runs = {size: (gprofread.profile(doctor(size, (FIXTURES / f"{program}-{size}.gprof.txt").read_text())),
                    linecounts.counted(edit((FIXTURES / f"{program}-{size}.gcov.txt").read_text()), rules, lenient))
             for size in sizes[:-1]}

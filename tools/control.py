@@ -62,8 +62,8 @@ def build(size: int, times: dict[str, clocked.Clocked], simulated: dict[str, Sim
     out."""
     found = Control(size)
     methods = programs.methods(programs.CONTROLLED)
-    rules = {method: PROGRAM.RULES.get(method, {}) for method in methods}
-    lenient = {method for method in methods if not programs.strict(programs.CONTROLLED, method, changed)}
+    rules = programs.rules(programs.CONTROLLED, methods)
+    lenient = programs.lenient(programs.CONTROLLED, methods, changed)
     for data in INPUTS:
         functions = linecounts.counted(counted[data], rules, lenient) if counted.get(data) else {}
         for method in methods:

@@ -67,8 +67,8 @@ def summarise(run: Run, judge: bool = True) -> Summary:
     added = [row.name for row in rows if row.expected.added and programs.plain(row.name) not in rules]
     wanted = {**rules, **{programs.plain(name): {} for name in added}}
     methods = programs.methods(run.program)
-    measured = {method: rules.get(method, {}) for method in methods}  # what the driver runs of the program
-    lenient = {name for name in {*wanted, *measured} if not programs.strict(run.program, name, changed)}
+    measured = programs.rules(run.program, methods)  # what the driver runs of the program
+    lenient = programs.lenient(run.program, {*wanted, *measured}, changed)
     driver_counts = {size: linecounts.counted(counts, measured, lenient) if counts else None
                      for size, (_report, counts) in run.growth.items()}
     work, heat_lines, uncounted = [], {}, {}

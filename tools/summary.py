@@ -315,8 +315,8 @@ class Summary:
     def marginal(self) -> Marginal | None:
         """What the hook adds to the CPU time, where the program's functions were clocked without it: those that
         do its work (not the filling of sortshow's array, a ten-thousandth of its time)."""
-        working = [row.name for row in self.rows if row.name != programs.filling(self.program)
-                   and not row.expected.added]
+        filling = programs.filling(self.program)
+        working = [row.name for row in self.rows if row.name != filling and not row.expected.added]
         times = [self.clocked(name) for name in working]
         if self.run.cpu_seconds is None or not times or None in times:
             return None

@@ -7,7 +7,7 @@ import hashlib
 import re
 
 from i18n import _
-from linecounts import opening
+from linecounts import Rule, opening
 from programs import seqshow, sortshow
 
 PROGRAMS = {"sortshow": sortshow, "seqshow": seqshow}
@@ -86,10 +86,16 @@ def calls(program: str, source: str) -> list[tuple[str, str]]:
     return list(found.items())
 
 
-def strict(program: str, name: str, changed: set[str]) -> bool:
-    """Whether a function's counting rules must fit its code: the textbook's code, unchanged. Of changed or added
-    code, a count whose lines no longer fit is left out and said to be uncounted (linecounts.function_counted)."""
-    return name in PROGRAMS[program].TEXTBOOK and name not in changed
+def rules(program: str, names) -> dict[str, dict[str, Rule]]:
+    """The counting rules of each of these functions: its program's (RULES), {} for one that has none."""
+    return {name: PROGRAMS[program].RULES.get(name, {}) for name in names}
+
+
+def lenient(program: str, names, changed: set[str]) -> set[str]:
+    """Of these functions, those whose counting rules need not fit their code: changed or added code, of which a
+    count whose lines no longer fit is left out and said to be uncounted (linecounts.function_counted). The
+    textbook's code, unchanged, must fit them."""
+    return {name for name in names if name not in PROGRAMS[program].TEXTBOOK or name in changed}
 
 
 def plain(name: str) -> str:
